@@ -1,0 +1,70 @@
+#include "library/core/numeric.h"
+
+#include <cmath>
+
+namespace nuvari {
+
+double Int(double v) noexcept { return std::floor(v); }
+
+double Sgn(double v) noexcept {
+  if (v < 0) return -1.0;
+  if (v > 0) return 1.0;
+  if (v == 0) return 0.0;
+  return v;  // not-a-number
+}
+
+double CalcRadians(double x) noexcept { return x * 0.01745329252; }
+
+double CalcDegrees(double w) noexcept { return w * 57.29577951; }
+
+double CalcASN(double w) noexcept { return std::atan(w / (std::sqrt(1 - w * w) + 1e-20)); }
+
+double CalcACS(double w) noexcept { return 1.570796327 - CalcASN(w); }
+
+double CalcITG(double w, double Flag0) noexcept {
+  // Evaluated as written, left to right: the correction is non-zero only for a negative w that
+  // is not whole.
+  return Int(w) + Sgn(w) * Flag0 * Int((Sgn(w) - 1) / 2) * Sgn(w - Int(w));
+}
+
+double CalcLif(double w) noexcept {
+  if (w > 0) return Int(w);
+  if (w == 0) return -1.0;
+  if (w < 0) {
+    const double whole = Int(w);
+    return whole == w ? w - 1 : whole;
+  }
+  return w;  // not-a-number
+}
+
+double Log10(double x) noexcept { return std::log(x) / std::log(10.0); }
+
+double ConvertToDecimal(double xs, double xm, double xd) noexcept {
+  // A negative zero is not negative here; a not-a-number part counts as not "all >= 0".
+  const double s = (xd >= 0 && xm >= 0 && xs >= 0) ? 1.0 : -1.0;
+  return s * (std::fabs(xd) + (std::fabs(xs) / 60 + std::fabs(xm)) / 60);
+}
+
+void ConvertFromDecimal(double x, double& xs, double& xm, double& xd) noexcept {
+  const double s = Sgn(x);
+  const double a = std::fabs(x);
+  double whole = Int(a);
+  const double m = (a - whole) * 60;
+  double minutes = Int(m);
+  double seconds = Int((m - minutes) * 600 + 0.5) / 10;
+  // Seconds rounded up to a full minute carry, and minutes that reach 60 carry again.
+  if (seconds == 60) {
+    seconds = 0;
+    minutes = minutes + 1;
+  }
+  if (minutes == 60) {
+    minutes = 0;
+    whole = whole + 1;
+  }
+  if (s == -1) whole = -whole;  // -1 < x < 0 gives a minus zero
+  xd = whole;
+  xm = minutes;
+  xs = seconds;
+}
+
+}  // namespace nuvari

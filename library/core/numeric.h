@@ -1,0 +1,33 @@
+#pragma once
+// Numeric helpers: angle units, inverse sine and cosine, integer parts, common logarithm and
+// sexagesimal triples. None reads state and none fails; not-a-number and infinities flow through.
+
+namespace nuvari {
+
+// The largest integer not greater than v: Int(2.7) = 2, Int(-2.7) = -3.
+double Int(double v) noexcept;
+// -1, 0 or 1 by the sign of v; not-a-number stays not-a-number.
+double Sgn(double v) noexcept;
+
+// Degrees to radians with the ten-digit factor 0.01745329252 (not pi/180).
+double CalcRadians(double x) noexcept;
+// Radians to degrees with the ten-digit factor 57.29577951 (not 180/pi).
+double CalcDegrees(double w) noexcept;
+// Inverse sine, radians; 1e-20 keeps w = +-1 away from a division by zero.
+double CalcASN(double w) noexcept;
+// Inverse cosine, radians: 1.570796327 - CalcASN(w).
+double CalcACS(double w) noexcept;
+// Integer part of w; Flag0 is added to Int(w) for a negative w that is not whole.
+double CalcITG(double w, double Flag0) noexcept;
+// Integer part as the inverse calendar conversion needs it: w - 1 <= result <= w.
+double CalcLif(double w) noexcept;
+// Common logarithm: ln(x) / ln(10).
+double Log10(double x) noexcept;
+
+// Sexagesimal triple (seconds xs, minutes xm, whole units xd) to a decimal value; any negative
+// part makes the whole value negative.
+double ConvertToDecimal(double xs, double xm, double xd) noexcept;
+// Decimal value x to whole units xd (carrying the sign), minutes xm and seconds xs to tenths.
+void ConvertFromDecimal(double x, double& xs, double& xm, double& xd) noexcept;
+
+}  // namespace nuvari

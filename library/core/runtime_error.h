@@ -1,0 +1,44 @@
+#pragma once
+// The one error type of the library's computations. A computation throws it; the boundary of
+// every public method turns it into the failure code and the thread's error information.
+#include <exception>
+#include <string>
+
+#include "platform/component/hresult.h"
+
+#if defined(__FAST_MATH__)
+#error "nuvari must be built without fast math: results must match to the last bit"
+#endif
+
+namespace nuvari {
+
+enum class ErrorKind {
+  kTypeMismatch,    // a strict date or time field, or an element-file field, is not a number
+  kOverflow,        // a value converted to int16 lies outside -32768..32767
+  kFileNotFound,    // the element file is missing or cannot be opened
+  kInputPastEnd,    // the element file ends before the eighth record is complete
+  kInvalidCall,     // an argument the method cannot work with (planet number, a method not built)
+};
+
+class RuntimeError : public std::exception {
+ public:
+  RuntimeError(ErrorKind kind, std::string description)
+      : kind_(kind), description_(std::move(description)) {}
+
+  ErrorKind kind() const noexcept { return kind_; }
+  const char* what() const noexcept override { return description_.c_str(); }
+  const std::string& description() const noexcept { return description_; }
+  component::HResult code() const noexcept;
+
+ private:
+  ErrorKind kind_;
+  std::string description_;
+};
+
+[[noreturn]] void ThrowTypeMismatch(std::string description);
+[[noreturn]] void ThrowOverflow(std::string description);
+[[noreturn]] void ThrowInvalidCall(std::string description);
+// For a method whose computation is not written yet.
+[[noreturn]] void ThrowNotBuilt(const char* method);
+
+}  // namespace nuvari

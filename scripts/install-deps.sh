@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs from Debian's packages whatever this machine lacks for building, testing and the demo.
+set -euo pipefail
+packages=(cmake g++ clang libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+          tcl8.6-dev tk8.6-dev xvfb xauth x11-utils imagemagick)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
