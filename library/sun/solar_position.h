@@ -22,19 +22,24 @@ struct SolarPositionResult {
   double L;       // mean longitude, degrees
   double M;       // mean anomaly, degrees
 };
+// D day number. The longitude is reduced a turn at a time; one more than 64 turns out of range
+// (only from an absurd D) is first reduced in one step, and an infinite one becomes NaN.
 SolarPositionResult SolarPosition(double D);
 
 struct KeplerSolution {
   double E;   // eccentric anomaly, radians
   double nu;  // true anomaly, radians
 };
-// M mean anomaly in radians (reduced here), e the eccentricity (0 <= e < 1).
+// M mean anomaly in radians (reduced here), e the eccentricity (0 <= e < 1). Newton's iteration
+// to a residual below 1e-10; it ends after at most 100 steps or at a residual that is not finite,
+// so e >= 1, NaN, infinities and enormous anomalies return (with meaningless values).
 KeplerSolution SolveKepler(double M, double e);
 
 struct NutationAngles {
   double dpsi;  // nutation in longitude, degrees
   double deps;  // nutation in obliquity, degrees
 };
+// D day number.
 NutationAngles Nutation(double D);
 
 // Mean obliquity of the ecliptic, degrees.
@@ -46,6 +51,9 @@ struct EquatorialPosition {
   double cos_beta;  // cos of the latitude as used, never below 1e-20 in magnitude
 };
 // s = -1: ecliptic (lambda, beta) to equatorial; s = +1 the same formulas the other way.
+// Angles in radians. The first conversion of a call prepares the obliquity of the context's
+// instant (mean obliquity plus the nutation in obliquity); later ones reuse it, whatever their
+// instant. The half turn and the wrap of alpha use the context's Pie.
 EquatorialPosition EclipticToEquatorial(EphemerisContext& context, double lambda, double beta,
                                         double s);
 
