@@ -1,17 +1,97 @@
 #include "library/timecoord/sidereal_time.h"
 
-#include "library/core/runtime_error.h"
+#include <cmath>
+
+#include "library/core/calendar.h"
+#include "library/core/fields.h"
+#include "library/core/numeric.h"
+#include "library/core/text_io.h"
 
 namespace nuvari {
+namespace {
 
-void Gtime(double, std::int16_t, std::int16_t, double, double&, double, double&, double&, double&) {
-  ThrowNotBuilt("Gtime");
+constexpr double kSiderealPerSolar = 1.002737908;   // sidereal hours per hour of UT
+constexpr double kSolarPerSidereal = 0.9972695677;  // its reciprocal, to ten digits
+
+// The local date and clock time that CalcHourAngle works from.
+struct LocalInstant {
+  std::int16_t month;
+  double day;
+  std::int16_t year;
+  double hour;
+  double minute;
+};
+
+LocalInstant ReadLocalInstant(std::u16string_view Pdate, std::u16string_view Ptime,
+                              std::u16string_view userealtime) {
+  if (IsExactly(userealtime, u"Y")) {
+    const ClockReading clock = ReadClock();
+    return {clock.month, static_cast<double>(clock.day), clock.year,
+            static_cast<double>(clock.hour), static_cast<double>(clock.minute)};
+  }
+  LocalInstant local{};
+  local.month = StrictInt16(Chars1To2(Pdate), "month field of Pdate");
+  local.day = StrictNumber(Chars4To5(Pdate), "day field of Pdate");
+  local.year = StrictInt16(LastFour(Pdate), "year field of Pdate");
+  local.hour = StrictNumber(Chars1To2(Ptime), "hour field of Ptime");
+  local.minute = StrictNumber(Chars4To5(Ptime), "minute field of Ptime");
+  return local;
 }
 
-void CalcHourAngle(std::u16string_view, std::u16string_view, std::u16string_view,
-                   std::u16string_view, std::u16string_view, double, double, double, double, double,
-                   double&, double&, double&) {
-  ThrowNotBuilt("CalcHourAngle");
+}  // namespace
+
+void Gtime(double tim, std::int16_t yr, std::int16_t mn, double dy, double& gtm, double sw2,
+           double& hs, double& ms, double& ss) {
+  const double d1 = DayNumber(dy, mn, yr);
+  const double d0 = DayNumber(0, 1, yr);  // January 0.0, the start of the year
+  const double t = d0 / 36525;
+  // Sidereal time at 0h UT of January 0, less 24 hours for every year since 1900, so that no
+  // large number is formed.
+  const double r0 = (2.581e-05 * t + 0.051262) * t + 6.6460656;
+  const double b = 24 - r0 - 2400 * (t - (yr - 1900.0) / 100);
+  double t0 = 0.0657098 * (d1 - d0) - b;
+  if (sw2 == 1) {
+    double gst = t0 + tim * kSiderealPerSolar;
+    if (gst > 24) gst = gst - 24;
+    if (gst < 0) gst = gst + 24;
+    gtm = gst;
+    return;
+  }
+  if (t0 < 0) t0 = t0 + 24;
+  double u = tim - t0;
+  if (u < 0) u = u + 24;
+  gtm = u * kSolarPerSidereal;
+  ConvertFromDecimal(gtm, ss, ms, hs);
+}
+
+void CalcHourAngle(std::u16string_view Pdate, std::u16string_view Ptime, std::u16string_view PSTD,
+                   std::u16string_view PWE, std::u16string_view userealtime, double Lng, double Ptz,
+                   double RAhours, double RAminutes, double RAseconds, double& hah, double& ham,
+                   double& has) {
+  const double longitude = IsExactly(PWE, u"W") ? -Lng : Lng;  // east positive
+  const LocalInstant local = ReadLocalInstant(Pdate, Ptime, userealtime);
+  // Greenwich hour on the local date: the date does not move when the hour wraps.
+  double hour = local.hour;
+  if (Ptz > 0) {
+    hour = IsExactly(PSTD, u"S") ? hour + Ptz : hour + Ptz - 1;
+    if (hour >= 24) hour = hour - 24;
+  } else {
+    hour = hour - std::fabs(Ptz);
+    if (hour < 0) hour = hour + 24;
+  }
+  const double ut = ConvertToDecimal(0, local.minute, hour);
+  double gst = 0;
+  double unused_h = 0;
+  double unused_m = 0;
+  double unused_s = 0;
+  Gtime(ut, local.year, local.month, local.day, gst, 1, unused_h, unused_m, unused_s);
+  const double ra = ConvertToDecimal(RAseconds, RAminutes, RAhours);
+  double lst = longitude / 15 + gst;
+  if (lst > 24) lst = lst - 24;
+  if (lst < 0) lst = lst + 24;
+  double h = lst - ra;
+  if (h < 0) h = h + 24;
+  ConvertFromDecimal(h, has, ham, hah);
 }
 
 }  // namespace nuvari
