@@ -13,15 +13,21 @@ class ResultText {
  public:
   // Shortest decimal text, up to 15 significant digits, "-" before negatives, leading zero kept
   // ("0.4"); a negative zero (the whole degrees of a value between -1 and 0) shows as "-0".
+  // Exponents and not-a-number as component::FormatNumber writes them ("1E+20", "NaN").
   ResultText& Plain(double v);
   // Plain, preceded by one blank when the number is not negative.
   ResultText& BlankLed(double v);
-  // Rounded to a whole number (halves away from zero), at least two digits, "-" when negative
-  // ("-00" for a negative zero).
+  // The number's 15-digit text rounded to a whole number (halves away from zero), at least two
+  // digits, "-" when negative ("-00" for a negative zero). A number of more than 15 whole
+  // digits, an infinity or not-a-number shows its plain text.
   ResultText& TwoDigit(double v);
-  // v formatted with a mask "###.#" ... "###.#####" (`decimals` 1..5): no leading zeros,
-  // a point, up to `decimals` decimals without trailing zeros.
+  // v formatted with a mask "###.#" ... "###.#####" (`decimals` 1..5, up to 9 taken): the exact
+  // binary value rounded halves away from zero, the whole digits without leading zeros (0.5
+  // gives ".5"), a point, up to `decimals` decimals without trailing zeros (32 gives "32.");
+  // no "-" when the rounded value is zero. A magnitude of 1e17 or more (already whole), an
+  // infinity or not-a-number shows its plain text.
   ResultText& Masked(double v, int decimals);
+  // Characters past the buffer's 128 are dropped (no result text comes near that).
   ResultText& Append(std::u16string_view s);
   ResultText& Append(char16_t c);
   // Puts a character in front of what is there (the "+" of a declination).
@@ -34,11 +40,14 @@ class ResultText {
   std::size_t size_ = 0;
 };
 
-// v formatted with the mask of `decimals` decimals and read back: rounded halves away from zero.
+// v formatted with the mask of `decimals` decimals and read back: the exact binary value rounded
+// halves away from zero, then the nearest double of that decimal; a value that rounds to zero
+// gives 0 (not -0). Infinities, not-a-number and magnitudes of 1e17 or more come back as given.
 double RoundToDecimals(double v, int decimals);
 
 // Seconds rounded to whole (halves to even) with carries into the minutes and into the whole
-// units, whose magnitude grows (d keeps its sign, a negative zero included); d is not wrapped.
+// units, whose magnitude grows (d keeps its sign, a negative zero included: -0 59 59.6 gives
+// -1 0 0); d is not wrapped (23 59 59.6 gives 24 0 0).
 void RoundSeconds(double& d, double& m, double& s);
 
 }  // namespace nuvari
