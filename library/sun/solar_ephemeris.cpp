@@ -1,16 +1,170 @@
 #include "library/sun/solar_ephemeris.h"
 
-#include "library/core/runtime_error.h"
+#include <cmath>
+
+#include "library/core/calendar.h"
+#include "library/core/numeric.h"
+#include "library/core/text_io.h"
+#include "library/sun/result_texts.h"
+#include "library/sun/solar_position.h"
+#include "library/sun/sunrise.h"
+#include "library/timecoord/greenwich_time.h"
+#include "library/timecoord/rise_set_geometry.h"
 
 namespace nuvari {
+namespace {
 
-void CalcSun(double, std::u16string_view, std::u16string_view, double, double, double,
-             std::u16string_view, std::u16string_view, std::u16string_view, component::TextPtr&,
-             double&, component::TextPtr&, component::TextPtr&, component::TextPtr&,
-             component::TextPtr&, component::TextPtr&, component::TextPtr&, component::TextPtr&,
-             component::TextPtr&, component::TextPtr&, component::TextPtr&, component::TextPtr&,
-             component::TextPtr&, Bool16) {
-  ThrowNotBuilt("CalcSun");
+constexpr double kAberration = 0.00569;           // degrees, the annual aberration
+constexpr double kSemiDiameterAtOneUnit = 961.15876;  // arc seconds
+
+struct Sexagesimal {
+  double d, m, s;  // whole units carrying the sign, whole minutes, seconds
+};
+
+Sexagesimal Split(double value) noexcept {
+  Sexagesimal parts{};
+  ConvertFromDecimal(value, parts.s, parts.m, parts.d);
+  return parts;
+}
+
+Sexagesimal SplitAndRound(double value) noexcept {
+  Sexagesimal parts = Split(value);
+  RoundSeconds(parts.d, parts.m, parts.s);
+  return parts;
+}
+
+// "271 57 56": plain numbers separated by blanks.
+void WritePlainTriple(component::TextPtr& variable, const Sexagesimal& parts) {
+  ResultText text;
+  text.Plain(parts.d).Append(u' ').Plain(parts.m).Append(u' ').Plain(parts.s);
+  WriteText(variable, text.view());
+}
+
+// "18 08 32": two-digit numbers separated by blanks.
+ResultText TwoDigitTriple(const Sexagesimal& parts) {
+  ResultText text;
+  text.TwoDigit(parts.d).Append(u' ').TwoDigit(parts.m).Append(u' ').TwoDigit(parts.s);
+  return text;
+}
+
+// " 7h 23m 22s".
+void WriteClockTime(component::TextPtr& variable, const ClockTime& t) {
+  ResultText text;
+  text.BlankLed(t.h).Append(u'h').BlankLed(t.m).Append(u'm').BlankLed(t.s).Append(u's');
+  WriteText(variable, text.view());
+}
+
+// " 121° 40'": degrees and minutes after the seconds are rounded into them.
+void WriteAzimuth(component::TextPtr& variable, double radians) {
+  const Sexagesimal parts = SplitAndRound(CalcDegrees(radians));
+  ResultText text;
+  text.BlankLed(parts.d).Append(kDegreeSign).BlankLed(parts.m).Append(u'\'');
+  WriteText(variable, text.view());
+}
+
+// " 5h 36m": whole hours and minutes of decimal hours, truncated.
+void WriteTwilight(component::TextPtr& variable, double v) {
+  ResultText text;
+  text.BlankLed(Int(v)).Append(u'h').BlankLed(Int((v - Int(v)) * 60)).Append(u'm');
+  WriteText(variable, text.view());
+}
+
+// The local calendar date of the call: from Pdate (month and day strict, swapped by edate, the
+// year lenient) or, for userealtime "Y", from the system date text, every field lenient.
+void ReadLocalDate(std::u16string_view Pdate, std::u16string_view userealtime, Bool16 edate,
+                   SunObserver& observer) {
+  if (IsExactly(userealtime, u"Y")) {
+    char16_t buffer[16];
+    const std::u16string_view date = SystemDateText(ReadClock(), buffer);
+    observer.month = LenientNumber(Chars1To2(date));
+    observer.day = LenientNumber(Chars4To5(date));
+    observer.year = LenientNumber(LastFour(date));
+    return;
+  }
+  if (IsTrue(edate)) {
+    observer.month = StrictNumber(Chars4To5(Pdate), "month field of Pdate");
+    observer.day = StrictNumber(Chars1To2(Pdate), "day field of Pdate");
+  } else {
+    observer.month = StrictNumber(Chars1To2(Pdate), "month field of Pdate");
+    observer.day = StrictNumber(Chars4To5(Pdate), "day field of Pdate");
+  }
+  observer.year = LenientNumber(LastFour(Pdate));
+}
+
+}  // namespace
+
+void CalcSun(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, double plonz,
+             double Ptz, double Platz, std::u16string_view PWE, std::u16string_view userealtime,
+             std::u16string_view PSTD, component::TextPtr& TrueLongitude, double& TrueDistance,
+             component::TextPtr& TrueRa, component::TextPtr& TrueDec,
+             component::TextPtr& ApparentLongitude, component::TextPtr& ApparentRA,
+             component::TextPtr& ApparentDeclination, component::TextPtr& AngDiameter,
+             component::TextPtr& Sunrise, component::TextPtr& Sunset,
+             component::TextPtr& AzimuthRising, component::TextPtr& AzimuthSetting,
+             component::TextPtr& MorningTW, component::TextPtr& EveningTW, Bool16 edate) {
+  // The observer, east-positive.
+  SunObserver observer{};
+  observer.phi = CalcRadians(Platz);
+  const double lon = IsExactly(PWE, u"W") ? -plonz : plonz;
+  observer.lon_hours = lon / 15;
+  ReadLocalDate(Pdate, userealtime, edate, observer);
+
+  // The instant: Greenwich date with the day fraction, then its day number.
+  double gmt_hour = 0, gmt_minute = 0, gmt_month = 0, gmt_day = 0, gmt_year = 0;
+  Bool16 next_day = kFalse, previous_day = kFalse;
+  ConvertToGMT(userealtime, Pdate, Ptime, Ptz, edate, gmt_hour, gmt_minute, gmt_month, gmt_day,
+               gmt_year, next_day, previous_day);
+  const double D = DayNumber(gmt_day, RoundToInt16(gmt_month, "Greenwich month"),
+                             RoundToInt16(gmt_year, "Greenwich year"));
+  EphemerisContext context{Pie, D};
+
+  // True geometric position.
+  const SolarPositionResult sun = SolarPosition(D);
+  WritePlainTriple(TrueLongitude, SplitAndRound(CalcDegrees(sun.lambda)));
+  TrueDistance = RoundToDecimals(sun.R, 5);
+  const EquatorialPosition true_position = EclipticToEquatorial(context, sun.lambda, 0, -1);
+  WritePlainTriple(TrueRa, SplitAndRound(CalcDegrees(true_position.alpha / 15)));
+  WritePlainTriple(TrueDec, SplitAndRound(CalcDegrees(true_position.delta)));
+
+  // Apparent position: nutation in longitude and aberration; not reduced into 0..360.
+  const double apparent_longitude = CalcDegrees(sun.lambda) + Nutation(D).dpsi - kAberration;
+  WritePlainTriple(ApparentLongitude, Split(apparent_longitude));
+  const EquatorialPosition apparent =
+      EclipticToEquatorial(context, CalcRadians(apparent_longitude), 0, -1);
+  WriteText(ApparentRA, TwoDigitTriple(Split(CalcDegrees(apparent.alpha / 15))).view());
+  const double apparent_declination = CalcDegrees(apparent.delta);
+  const Sexagesimal declination = Split(apparent_declination);
+  ResultText declination_text = TwoDigitTriple(declination);
+  // A declination between -1 and 0 degrees keeps the minus of its zero degrees and gets no "+".
+  if (declination.d >= 0 && !std::signbit(declination.d)) declination_text.Prepend(u'+');
+  WriteText(ApparentDeclination, declination_text.view());
+
+  ResultText diameter;
+  diameter.Masked(kSemiDiameterAtOneUnit / sun.R * 2 / 60, 4);
+  WriteText(AngDiameter, diameter.view());
+
+  // Rising and setting; a Sun that does not rise or set ends the call here.
+  const SunRiseSetResult events = SunRiseSet(context, D, observer);
+  if (events.status != kRisesAndSets) {
+    WriteText(Sunrise, u"ERROR");
+    WriteText(Sunset, u"ERROR");
+    return;
+  }
+  const ClockTime rise = LocalClockTime(events.rise_ut, Ptz, PWE, PSTD);
+  const ClockTime set = LocalClockTime(events.set_ut, Ptz, PWE, PSTD);
+  WriteClockTime(Sunrise, rise);
+  WriteClockTime(Sunset, set);
+  WriteAzimuth(AzimuthRising, events.Ar);
+  WriteAzimuth(AzimuthSetting, events.As);
+
+  const TwilightTimes twilight = SunTwilight(rise, set, Platz, apparent_declination);
+  if (!twilight.ok) {
+    WriteText(MorningTW, u"* ERROR *");
+    WriteText(EveningTW, u"* ERROR *");
+    return;
+  }
+  WriteTwilight(MorningTW, twilight.morning);
+  WriteTwilight(EveningTW, twilight.evening);
 }
 
 }  // namespace nuvari

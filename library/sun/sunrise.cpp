@@ -1,0 +1,126 @@
+#include "library/sun/sunrise.h"
+
+#include <cmath>
+
+#include "library/core/calendar.h"
+#include "library/core/fields.h"
+#include "library/core/numeric.h"
+#include "library/core/text_io.h"
+#include "library/timecoord/rise_set_geometry.h"
+#include "library/timecoord/sidereal_time.h"
+
+namespace nuvari {
+namespace {
+
+constexpr double kAberration = 0.00569;  // degrees, the annual aberration
+constexpr double kHoursPerRadian = 3.819718634;
+constexpr double kDegreesPerRadian = 57.2957795131;  // of the twilight arc
+constexpr double kSolarPerSidereal = 0.9973;         // of the twilight duration
+
+// The rise/set geometry of the Sun's apparent position at the day number Dx.
+RiseSetGeometry GeometryAt(EphemerisContext& context, double Dx, double phi) {
+  const SolarPositionResult sun = SolarPosition(Dx);
+  const NutationAngles nutation = Nutation(Dx);
+  const double lambda = sun.lambda + (nutation.dpsi - kAberration) * 0.01745329252;
+  const EquatorialPosition position = EclipticToEquatorial(context, lambda, 0, -1);
+  return RiseSetHourAngles(phi, position.delta, kHoursPerRadian * position.alpha,
+                           kSunHorizonAllowance);
+}
+
+// One step each way, so exactly 24 stays.
+double ReduceHours(double h) noexcept {
+  if (h < 0) h = h + 24;
+  if (h > 24) h = h - 24;
+  return h;
+}
+
+// Greenwich sidereal time to universal time on the local calendar date.
+struct LocalDate {
+  std::int16_t year, month;
+  double day;
+};
+
+double UniversalTime(const LocalDate& date, double gst, ClockTime* split = nullptr) {
+  double ut = 0;
+  ClockTime parts{};
+  Gtime(gst, date.year, date.month, date.day, ut, -1, parts.h, parts.m, parts.s);
+  if (split != nullptr) *split = parts;
+  return ut;
+}
+
+}  // namespace
+
+SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserver& observer) {
+  SunRiseSetResult result{};
+  const RiseSetGeometry first = GeometryAt(context, D, observer.phi);
+  result.status = first.status;
+  if (first.status != kRisesAndSets) return result;
+
+  const LocalDate date{RoundToInt16(observer.year, "local year"),
+                       RoundToInt16(observer.month, "local month"), observer.day};
+  const double ur = UniversalTime(date, ReduceHours(first.Sr - observer.lon_hours));
+  const double us = UniversalTime(date, ReduceHours(first.Ss - observer.lon_hours));
+
+  // The second passes take the position at the provisional times of the events.
+  const double D0 = DayNumber(observer.day, date.month, date.year);
+  const RiseSetGeometry rising = GeometryAt(context, D0 + ur / 24, observer.phi);
+  result.status = rising.status;
+  if (rising.status != kRisesAndSets) return result;
+  const RiseSetGeometry setting = GeometryAt(context, D0 + us / 24, observer.phi);
+  result.status = setting.status;
+  if (setting.status != kRisesAndSets) return result;
+
+  UniversalTime(date, ReduceHours(rising.Sr - observer.lon_hours), &result.rise_ut);
+  UniversalTime(date, ReduceHours(setting.Ss - observer.lon_hours), &result.set_ut);
+  result.Ar = rising.Ar;
+  result.As = setting.As;
+  return result;
+}
+
+ClockTime LocalClockTime(ClockTime ut, double Ptz, std::u16string_view PWE,
+                         std::u16string_view PSTD) {
+  double h = ut.h;
+  double m = ut.m;
+  if (IsExactly(PWE, u"W")) h = h - Ptz;
+  if (IsExactly(PWE, u"E")) h = 24 - Ptz + h;
+  if (IsExactly(PSTD, u"D")) h = h + 1;
+  h = ReduceHours(h);
+  double s = std::nearbyint(ut.s);  // halves to the even neighbour
+  if (s == 60) {
+    s = 0;
+    m = m + 1;
+  }
+  if (m == 60) {
+    m = 0;
+    h = h + 1;
+  }
+  if (h >= 24) h = h - 24;
+  return ClockTime{h, m, s};
+}
+
+TwilightTimes SunTwilight(const ClockTime& rise, const ClockTime& set, double Platz,
+                          double declination) {
+  TwilightTimes result{false, 0, 0};
+  const double phi = CalcRadians(Platz);
+  const double delta = CalcRadians(declination);
+  const double c0 = -std::tan(phi) * std::tan(delta);
+  if (c0 < -1 || c0 > 1) return result;
+  // Hour angles at the horizon and at zenith distance 108 degrees, degrees; an argument of
+  // exactly +-1 gives an infinite quotient and 0 or 180 degrees.
+  const double h0 = 90 - std::atan(c0 / std::sqrt(1 - c0 * c0)) * kDegreesPerRadian;
+  const double c1 = (std::cos(CalcRadians(108)) - std::sin(phi) * std::sin(delta)) /
+                    (std::cos(phi) * std::cos(delta));
+  if (c1 < -1 || c1 > 1) return result;
+  const double h1 = 90 - std::atan(c1 / std::sqrt(1 - c1 * c1)) * kDegreesPerRadian;
+  const double w = (h1 - h0) / 15 * kSolarPerSidereal;
+
+  double morning = rise.h + rise.m / 60 - w;
+  double evening = set.h + set.m / 60 + w;
+  if (morning < 0) morning = morning + 24;
+  if (evening < 0) evening = evening + 24;
+  if (morning > 24) morning = morning - 24;
+  if (evening > 24) evening = evening - 24;
+  return TwilightTimes{true, morning, evening};
+}
+
+}  // namespace nuvari
