@@ -1,0 +1,36 @@
+#pragma once
+// How the planet looks from the Earth (elongation, size, phase, magnitude) and the text forms
+// of the planetary results.
+#include "library/sun/result_texts.h"
+
+namespace nuvari {
+
+// Elongation from the Sun, degrees, from the apparent geocentric longitude lambda, the cosine of
+// the latitude as the equatorial conversion used it, and the Earth's heliocentric longitude LE.
+double ElongationDegrees(double cos_beta, double lambda, double LE) noexcept;
+
+// Angular size, seconds of arc: theta0 (at 1 astronomical unit) over the distance.
+double AngularSizeArcSeconds(double theta0, double delta) noexcept;
+
+// Illuminated fraction of the disc, 0..1, from the apparent geocentric longitude and the
+// heliocentric longitude l' of the light-time pass.
+double IlluminatedFraction(double lambda, double l_prime) noexcept;
+
+// Phase angle Sun-planet-Earth, degrees, from the planet's distances r1 (Sun) and delta1
+// (Earth) and the Sun-Earth distance R.
+double PhaseAngle(double r1, double delta1, double R) noexcept;
+
+// Visual magnitude of planet 1..8 by its rule; i the phase angle in degrees, k the illuminated
+// fraction (Saturn's rule), v0 the element file's magnitude constant.
+double VisualMagnitude(int planet, double r1, double delta1, double v0, double i, double k) noexcept;
+
+// " D° M' S\"": whole degrees, minutes and seconds of an angle in radians, each blank-led.
+// Fails as RoundSeconds does for a value that is not a finite number.
+void AppendAngleText(ResultText& text, double radians);
+// "HHhMMmSSs": right ascension in radians as two-digit hours, minutes, seconds.
+void AppendRightAscensionText(ResultText& text, double alpha);
+// "+DD°MM'SS\"": declination in radians, two-digit fields, "+" unless the degrees are negative
+// (a declination between -1° and 0° keeps its minus sign: "-00°30'00\"").
+void AppendDeclinationText(ResultText& text, double delta);
+
+}  // namespace nuvari

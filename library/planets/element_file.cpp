@@ -1,0 +1,316 @@
+#include "library/planets/element_file.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "library/core/numeric.h"
+#include "library/core/runtime_error.h"
+
+namespace nuvari {
+namespace {
+
+constexpr int kFieldsPerRecord = 24;  // the name and 23 numbers
+// Files up to this size are read into a buffer on the stack; the delivered file is about 2 KB.
+constexpr std::size_t kStackBufferSize = 8192;
+// A larger file is read up to this many bytes: the eight records lie at its start.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
+constexpr const char* kFieldNames[kFieldsPerRecord] = {
+    "name", "L0", "L1", "L2", "L3", "P0", "P1", "P2", "P3", "E0", "E1", "E2",
+    "E3",   "I0", "I1", "I2", "I3", "N0", "N1", "N2", "N3", "a",  "theta0", "V0"};
+
+std::atomic<const char*> testing_path{nullptr};
+
+// Its address lies in this module, so dladdr names the library file (or the program that has
+// the library's objects linked in).
+const char kModuleAnchor = 0;
+
+bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) noexcept { return c == '\r' || c == '\n'; }
+
+// Sequential reading of comma- and line-separated fields; a field in double quotes may hold
+// commas. Line ends before a field are skipped, so blank lines and the layout of the records
+// over the lines do not matter.
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view text) noexcept : text_(text) {}
+
+  // The next field, or false when the text holds no further field.
+  bool Next(std::string_view& field) noexcept {
+    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
+    if (pos_ >= text_.size()) return false;
+    if (text_[pos_] == '"') {
+      const std::size_t start = pos_ + 1;
+      const std::size_t close = text_.find('"', start);
+      if (close == std::string_view::npos) {
+        field = text_.substr(start);
+        pos_ = text_.size();
+        return true;
+      }
+      field = text_.substr(start, close - start);
+      pos_ = close + 1;
+      // Whatever stands between the closing quote and the separator is not part of the field.
+      while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+    } else {
+      const std::size_t start = pos_;
+      while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+      std::size_t end = pos_;
+      while (end > start && IsBlank(text_[end - 1])) --end;
+      field = text_.substr(start, end - start);
+    }
+    if (pos_ < text_.size()) ++pos_;  // the comma or the line end that closed the field
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+enum class NumberStatus { kOk, kNotANumber, kOutOfRange };
+
+// A decimal number: optional sign, digits with an optional point (at least one digit), an
+// optional exponent. Words such as "inf" or "nan" are not numbers here.
+NumberStatus ParseNumber(std::string_view field, double& value) noexcept {
+  std::size_t i = 0;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+  std::size_t digits = 0;
+  const auto digit_at = [&field](std::size_t k) {
+    return k < field.size() && field[k] >= '0' && field[k] <= '9';
+  };
+  for (; digit_at(i); ++i) ++digits;
+  if (i < field.size() && field[i] == '.') {
+    for (++i; digit_at(i); ++i) ++digits;
+  }
+  if (digits == 0) return NumberStatus::kNotANumber;
+  if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
+    ++i;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+    std::size_t exponent_digits = 0;
+    for (; digit_at(i); ++i) ++exponent_digits;
+    if (exponent_digits == 0) return NumberStatus::kNotANumber;
+  }
+  if (i != field.size()) return NumberStatus::kNotANumber;
+  // from_chars takes no leading plus.
+  const std::size_t first = field[0] == '+' ? 1 : 0;
+  const auto [end, error] =
+      std::from_chars(field.data() + first, field.data() + field.size(), value);
+  if (error == std::errc::result_out_of_range) return NumberStatus::kOutOfRange;
+  if (error != std::errc() || end != field.data() + field.size()) {
+    return NumberStatus::kNotANumber;
+  }
+  return NumberStatus::kOk;
+}
+
+// The field as it can stand in a description: at most 40 characters, control characters
+// shown as '?'.
+std::string Printable(std::string_view field) {
+  std::string shown;
+  for (char c : field.substr(0, 40)) {
+    const auto u = static_cast<unsigned char>(c);
+    shown.push_back(u < 0x20 || u == 0x7f ? '?' : c);
+  }
+  if (field.size() > 40) shown += "...";
+  return shown;
+}
+
+std::string RecordText(std::string_view file_name, int planet, int field) {
+  return std::string(file_name) + ", record " + std::to_string(planet) + " (" +
+         PlanetName(planet) + "), field " + std::to_string(field + 1) + " (" +
+         kFieldNames[field] + ")";
+}
+
+[[noreturn]] void ThrowEndOfFile(std::string_view file_name, int planet, int field) {
+  throw RuntimeError(ErrorKind::kInputPastEnd,
+                     "Input past end of file: " + std::string(file_name) +
+                         " ends before the eighth record is complete; " +
+                         RecordText(file_name, planet, field) + " is missing");
+}
+
+[[noreturn]] void ThrowFileNotFound(const char* path, const char* reason) {
+  throw RuntimeError(ErrorKind::kFileNotFound,
+                     std::string("File not found: ") + path + " (" + reason + ")");
+}
+
+// The 23 numbers of one record, in file order.
+struct RecordNumbers {
+  double value[kFieldsPerRecord - 1];
+};
+
+void ReadRecord(FieldReader& reader, std::string_view file_name, int planet,
+                RecordNumbers& numbers) {
+  std::string_view field;
+  for (int f = 0; f < kFieldsPerRecord; ++f) {
+    if (!reader.Next(field)) ThrowEndOfFile(file_name, planet, f);
+    if (f == 0) continue;  // the planet's name is read and not used
+    double& value = numbers.value[f - 1];
+    switch (ParseNumber(field, value)) {
+      case NumberStatus::kOk:
+        break;
+      case NumberStatus::kNotANumber:
+        ThrowTypeMismatch("Type mismatch: " + RecordText(file_name, planet, f) + " \"" +
+                          Printable(field) + "\" is not a number");
+      case NumberStatus::kOutOfRange:
+        ThrowOverflow("Overflow: " + RecordText(file_name, planet, f) + " \"" +
+                      Printable(field) + "\" lies beyond the range of a number");
+    }
+  }
+}
+
+// c0 + c1 T + c2 T^2 + c3 T^3 in Horner's order, starting from the cubic term.
+double Cubic(const double* c, double T) noexcept { return ((c[3] * T + c[2]) * T + c[1]) * T + c[0]; }
+
+PlanetElements EvaluateRecord(const RecordNumbers& numbers, double T) noexcept {
+  const double* c = numbers.value;
+  PlanetElements p;
+  // The whole revolutions of L1 T drop out; the fraction left (0..1, also before 1900) places
+  // the planet on its orbit.
+  const double revolutions = c[1] * T;
+  const double fraction = revolutions - Int(revolutions);
+  p.L = ReduceMeanLongitude((c[0] + 360 * fraction) + ((c[3] * T + c[2]) * T) * T);
+  p.n = c[1] * 0.009856263 + (c[2] + c[3]) / 36525;
+  p.perihelion = Cubic(c + 4, T);
+  p.e = Cubic(c + 8, T);
+  p.inclination = Cubic(c + 12, T);
+  p.node = Cubic(c + 16, T);
+  p.a = c[20];
+  p.theta0 = c[21];
+  p.v0 = c[22];
+  return p;
+}
+
+// Closes the descriptor on every way out of the reading step.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { Close(); }
+  int get() const noexcept { return fd_; }
+  void Close() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+const char* PlanetName(int planet) noexcept {
+  static constexpr const char* kNames[kPlanetCount + 1] = {
+      "planet", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
+  return planet >= 1 && planet <= kPlanetCount ? kNames[planet] : kNames[0];
+}
+
+double ReduceMeanLongitude(double L) noexcept {
+  // Each repeated step of 360 is exact for such values, so the remainder gives the same bits as
+  // the steps would, without a loop that a huge value could keep going.
+  if (L > 360) {
+    const double r = std::fmod(L, 360.0);
+    return r == 0 ? 360.0 : r;
+  }
+  if (L < 0) {
+    const double r = std::fmod(L, 360.0);
+    return r == 0 ? 0.0 : r + 360;
+  }
+  return L;
+}
+
+ElementTable ParseElements(std::string_view text, double T, std::string_view file_name) {
+  ElementTable table;
+  FieldReader reader(text);
+  RecordNumbers numbers;
+  for (int k = 1; k <= kPlanetCount; ++k) {
+    ReadRecord(reader, file_name, k, numbers);
+    table.planet[static_cast<std::size_t>(k)] = EvaluateRecord(numbers, T);
+  }
+  return table;
+}
+
+std::size_t ElementFilePath(char* buffer, std::size_t capacity) noexcept {
+  Dl_info info{};
+  const char* module = nullptr;
+  if (::dladdr(&kModuleAnchor, &info) != 0 && info.dli_fname != nullptr) {
+    module = info.dli_fname;
+  }
+  // The folder as the loader names the module; Linux separates with "/".
+  std::size_t folder = 0;
+  if (module != nullptr) {
+    const char* slash = std::strrchr(module, '/');
+    if (slash != nullptr) folder = static_cast<std::size_t>(slash - module) + 1;
+  }
+  static constexpr char kFileName[] = "Planet.dat";
+  const char* prefix = folder > 0 ? module : "./";
+  if (folder == 0) folder = 2;
+  const std::size_t length = folder + sizeof(kFileName) - 1;
+  if (length + 1 > capacity) return 0;
+  std::memcpy(buffer, prefix, folder);
+  std::memcpy(buffer + folder, kFileName, sizeof(kFileName));
+  return length;
+}
+
+void SetElementFileForTesting(const char* path) noexcept { testing_path.store(path); }
+
+ElementTable ReadElementTable(double T) {
+  char path_buffer[PATH_MAX + 1];
+  const char* path = testing_path.load();
+  if (path == nullptr) {
+    if (ElementFilePath(path_buffer, sizeof(path_buffer)) == 0) {
+      ThrowFileNotFound("Planet.dat", "the folder of the library has too long a path");
+    }
+    path = path_buffer;
+  }
+
+  // Non-blocking, so that a pipe or device under the file's name cannot stall the call.
+  FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.get() < 0) ThrowFileNotFound(path, std::strerror(errno));
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) ThrowFileNotFound(path, std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) ThrowFileNotFound(path, "not a regular file");
+
+  const auto file_size = static_cast<std::size_t>(status.st_size);
+  const std::size_t wanted = file_size < kMaxFileBytes ? file_size : kMaxFileBytes;
+  char stack_buffer[kStackBufferSize];
+  std::unique_ptr<char[]> heap_buffer;
+  char* buffer = stack_buffer;
+  if (wanted > sizeof(stack_buffer)) {
+    heap_buffer = std::make_unique<char[]>(wanted);
+    buffer = heap_buffer.get();
+  }
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t n = ::read(file.get(), buffer + got, wanted - got);
+    if (n == 0) break;  // the file shrank since it was measured
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileNotFound(path, std::strerror(errno));
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  file.Close();  // closed before any value is parsed or computed
+
+  return ParseElements(std::string_view(buffer, got), T, path);
+}
+
+void ComputeMeanAnomalies(const ElementTable& table, double tau, MeanAnomalies& m) noexcept {
+  m[0] = 0.0;
+  for (std::size_t k = 1; k <= kPlanetCount; ++k) {
+    const PlanetElements& p = table.planet[k];
+    m[k] = CalcRadians((p.L - p.perihelion) - tau * p.n);
+  }
+}
+
+}  // namespace nuvari

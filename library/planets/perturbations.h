@@ -1,0 +1,27 @@
+#pragma once
+// The corrections of the planets' elliptic orbits for the attraction of the other planets.
+#include "library/planets/element_file.h"
+
+namespace nuvari {
+
+// The seven corrections of one pass; those that a planet's series does not set stay zero.
+struct Perturbations {
+  double dlambda = 0.0;  // heliocentric longitude, degrees
+  double dr = 0.0;       // radius vector, astronomical units
+  double dL = 0.0;       // mean longitude, radians
+  double dM = 0.0;       // mean anomaly, radians
+  double de = 0.0;       // eccentricity
+  double da = 0.0;       // semi-major axis, astronomical units
+  double dbeta = 0.0;    // heliocentric latitude, radians
+};
+
+// Corrections for planet `planet` in one pass.
+//   Given:     planet  1..8 (Pluto and any other number get none); T  centuries from
+//              1900 January 0.5; m  the pass's mean anomalies M1..M8, radians, not reduced;
+//              ME  the Earth's mean anomaly, radians, not reduced; e  the planet's eccentricity
+//              from the element table (Jupiter to Neptune divide by it)
+//   Returned:  the seven corrections
+Perturbations ComputePerturbations(int planet, double T, const MeanAnomalies& m, double ME,
+                                   double e) noexcept;
+
+}  // namespace nuvari

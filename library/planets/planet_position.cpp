@@ -1,0 +1,130 @@
+#include "library/planets/planet_position.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "library/core/numeric.h"
+#include "library/core/runtime_error.h"
+#include "library/planets/perturbations.h"
+#include "library/sun/solar_position.h"
+
+namespace nuvari {
+namespace {
+
+constexpr double kTwoPi = 6.283185308;
+constexpr double kLightDaysPerAu = 0.005775518;
+
+// An orbit that Kepler's equation can solve: 0 <= e < 1, and not zero where the corrections
+// divide by it.
+void CheckEccentricity(int planet, double e, const char* which) {
+  const bool divides_by_e = planet >= 4 && planet <= 7;
+  if (e >= 0 && e < 1 && !(divides_by_e && e == 0)) return;
+  char value[32];
+  std::snprintf(value, sizeof(value), "%.9g", e);
+  ThrowInvalidCall(std::string("Invalid procedure call: Planet.dat gives ") + PlanetName(planet) +
+                   " " + which + " of " + value + " at this date; an orbit needs 0 <= e < 1" +
+                   (divides_by_e ? " and e > 0" : ""));
+}
+
+// True anomaly for the corrected mean anomaly and eccentricity. A mean anomaly that is not a
+// finite number gives not-a-number without entering the iteration.
+double TrueAnomaly(double M, double e) {
+  if (!std::isfinite(M)) return std::numeric_limits<double>::quiet_NaN();
+  return SolveKepler(M, e).nu;
+}
+
+// The results of one pass of the orbit computation.
+struct PassResult {
+  double l_prime;  // heliocentric longitude, radians
+  double psi;      // heliocentric latitude, radians
+  double r;        // radius vector, astronomical units
+  double r_prime;  // radius vector projected on the ecliptic
+  double x;        // l' - LE
+  double delta;    // distance from the Earth
+};
+
+PassResult RunPass(double pie, double T, int planet, const ElementTable& table, double tau,
+                   double ME, double LE, double R) {
+  const auto k = static_cast<std::size_t>(planet);
+  const PlanetElements& el = table.planet[k];
+  MeanAnomalies m;
+  ComputeMeanAnomalies(table, tau, m);
+  const Perturbations p = ComputePerturbations(planet, T, m, ME, el.e);
+
+  const double e = el.e + p.de;
+  CheckEccentricity(planet, e, "a corrected eccentricity");
+  const double M = m[k] + p.dM;
+  const double nu = TrueAnomaly(M, e);
+  double r = ((el.a + p.da) * (1 - e * e)) / (e * std::cos(nu) + 1);
+  const double l = CalcRadians((CalcDegrees(nu) + el.perihelion) + CalcDegrees(p.dL - p.dM));
+  const double node = CalcRadians(el.node);
+  const double u = l - node;
+  const double i = CalcRadians(el.inclination);
+  r = r + p.dr;
+  const double psi = CalcASN(std::sin(u) * std::sin(i)) + p.dbeta;
+  const double cos_u = std::cos(u);
+  double l_prime = std::atan((std::sin(u) * std::cos(i)) / cos_u) + node + CalcRadians(p.dlambda);
+  if (cos_u < 0) l_prime = l_prime + pie;
+  l_prime = ReduceIntoTurn(l_prime, kTwoPi);
+
+  PassResult pass;
+  pass.l_prime = l_prime;
+  pass.psi = psi;
+  pass.r = r;
+  pass.r_prime = r * std::cos(psi);
+  pass.x = l_prime - LE;
+  pass.delta = std::sqrt((R * R + r * r) - 2 * R * r * std::cos(psi) * std::cos(pass.x));
+  return pass;
+}
+
+}  // namespace
+
+double ReduceIntoTurn(double x, double turn) noexcept {
+  // Ordinary values are a turn or two away and take the repeated steps; a value of many turns
+  // (a far date, a broken element file) is brought near first, so that no loop runs long.
+  if (std::fabs(x) > 64 * turn) x = std::fmod(x, turn);
+  while (x > turn) x = x - turn;
+  while (x < 0) x = x + turn;
+  return x;
+}
+
+PlanetPosition ComputePlanetPosition(double pie, double D, int planet, const ElementTable& table) {
+  const double T = D / 36525;
+  CheckEccentricity(planet, table.planet[static_cast<std::size_t>(planet)].e, "an eccentricity");
+
+  const SolarPositionResult sun = SolarPosition(D);
+  const double ME = CalcRadians(sun.M);
+  const double R = sun.R;
+  const double LE = sun.lambda + pie;
+
+  PlanetPosition out{};
+  out.LE = LE;
+  out.R = R;
+  // First pass at the instant of the call, second at the instant less the light-time.
+  const PassResult first = RunPass(pie, T, planet, table, 0.0, ME, LE, R);
+  out.l1 = first.l_prime;
+  out.psi1 = first.psi;
+  out.r1 = first.r;
+  out.delta1 = first.delta;
+  const PassResult second = RunPass(pie, T, planet, table, first.delta * kLightDaysPerAu, ME, LE, R);
+  out.l_prime = second.l_prime;
+  out.delta = second.delta;
+
+  const double x = second.x;
+  const double rp = second.r_prime;
+  double lambda;
+  if (planet >= 3) {
+    lambda = std::atan(R * std::sin(x) / (rp - R * std::cos(x))) + second.l_prime;
+  } else {
+    lambda = std::atan(-rp * std::sin(x) / (R - rp * std::cos(x))) + LE + pie;
+  }
+  lambda = ReduceIntoTurn(lambda, kTwoPi);
+  out.lambda = lambda;
+  out.beta = std::atan((rp * std::sin(second.psi) * std::sin(lambda - second.l_prime)) /
+                       (std::cos(second.psi) * R * std::sin(x)));
+  return out;
+}
+
+}  // namespace nuvari
