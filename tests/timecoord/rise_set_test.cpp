@@ -144,3 +144,217 @@ TEST(RiseSetHourAnglesTest, AzimuthOnTheMeridianIsANumber) {
 
 }  // namespace
 }  // namespace nuvari
+
+namespace nuvari {
+namespace {
+
+// The demonstration's star and observer; each case changes a few inputs.
+struct RiseSetInputs {
+  double Lng = 89;
+  const char16_t* PSTD = u"D";
+  const char16_t* Pdate = u"12/22/1997";
+  double Platz = 39.8;
+  double Ptz = 5;
+  const char16_t* userealtime = u"N";
+  double RAhours = 12, RAminutes = 22, RAseconds = 0;
+  double DECdegrees = 14, DECminutes = 14, DECseconds = 0;
+};
+
+struct RiseSetOutputs {
+  double Lng;
+  float err1;
+  std::u16string RiseTime, setTime;
+};
+
+constexpr float kUntouchedStatus = 7;
+
+RiseSetOutputs CallRiseSet(const RiseSetInputs& in) {
+  RiseSetOutputs out{in.Lng, kUntouchedStatus, u"", u""};
+  component::Text rise(u"rise as passed");
+  component::Text set(u"set as passed");
+  try {
+    RiseSet(out.Lng, in.PSTD, in.Pdate, in.Platz, in.Ptz, in.userealtime, in.RAhours,
+            in.RAminutes, in.RAseconds, in.DECdegrees, in.DECminutes, in.DECseconds, out.err1,
+            *rise.address(), *set.address());
+  } catch (...) {
+    out.RiseTime = rise.view();
+    out.setTime = set.view();
+    throw;
+  }
+  out.RiseTime = rise.view();
+  out.setTime = set.view();
+  return out;
+}
+
+struct TimesCase {
+  const char* name;
+  const char16_t* PSTD;
+  double Ptz;
+  const char16_t* rise;
+  const char16_t* set;
+};
+
+class RiseSetTimesTest : public ::testing::TestWithParam<TimesCase> {};
+
+// The star rises at 5:22 and sets at 19:04 universal time; the zone and the daylight hour move
+// the hours only.
+TEST_P(RiseSetTimesTest, WritesLocalClockTimes) {
+  const TimesCase& c = GetParam();
+  RiseSetInputs in;
+  in.PSTD = c.PSTD;
+  in.Ptz = c.Ptz;
+  const RiseSetOutputs out = CallRiseSet(in);
+  EXPECT_EQ(out.err1, 0.0f);
+  EXPECT_EQ(out.RiseTime, c.rise);
+  EXPECT_EQ(out.setTime, c.set);
+  EXPECT_EQ(out.Lng, -89.0 / 15);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Zones, RiseSetTimesTest, ::testing::Values(
+  //        name                           PSTD    Ptz   rise      set
+  TimesCase{"DemonstrationDaylight",       u"D",   5,    u"01:22", u"15:04"},
+  TimesCase{"StandardTime",                u"S",   5,    u"00:22", u"14:04"},
+  TimesCase{"AnyOtherTextIsDaylight",      u"s",   5,    u"01:22", u"15:04"},
+  TimesCase{"Greenwich",                   u"D",   0,    u"05:22", u"19:04"},
+  // East of Greenwich the daylight hour is never applied.
+  TimesCase{"EastDaylightIgnored",         u"D",   -2,   u"07:22", u"21:04"},
+  TimesCase{"EastPastMidnight",            u"S",   -5,   u"10:22", u"00:04"},
+  // A half-hour zone rounds the hour halves up; an hour that rounds to 24 reads 00.
+  TimesCase{"HalfHourZoneStandard",        u"S",   5.5,  u"00:22", u"14:04"},
+  TimesCase{"HalfHourZoneDaylight",        u"D",   5.5,  u"01:22", u"15:04"},
+  TimesCase{"FractionalZoneRoundsDown",    u"S",   5.4,  u"00:22", u"14:04"},
+  TimesCase{"FractionalZoneWraps",         u"S",   5.6,  u"23:22", u"13:04"}),
+  [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+struct StatusRow {
+  const char* name;
+  double Platz, DECdegrees;
+  float err1;
+};
+
+class RiseSetNoEventTest : public ::testing::TestWithParam<StatusRow> {};
+
+TEST_P(RiseSetNoEventTest, ReportsTheStatusAndLeavesTheTimes) {
+  const StatusRow& c = GetParam();
+  RiseSetInputs in;
+  in.Platz = c.Platz;
+  in.DECdegrees = c.DECdegrees;
+  in.DECminutes = 0;
+  const RiseSetOutputs out = CallRiseSet(in);
+  EXPECT_EQ(out.err1, c.err1);
+  EXPECT_EQ(out.RiseTime, u"rise as passed");
+  EXPECT_EQ(out.setTime, u"set as passed");
+  EXPECT_EQ(out.Lng, -89.0 / 15);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Statuses, RiseSetNoEventTest, ::testing::Values(
+  //        name                   Platz  DECdegrees  err1
+  StatusRow{"ObserverAtNorthPole", 90,    14,         2},
+  StatusRow{"ObserverAtSouthPole", -90,   14,         2},
+  StatusRow{"StarAtNorthPole",     39.8,  90,         2},
+  StatusRow{"StarAtSouthPole",     39.8,  -90,        2},
+  StatusRow{"Circumpolar",         40,    60,         -1},
+  StatusRow{"NeverRises",          40,    -60,        1}),
+  [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+ClockReading DemonstrationDay() { return ClockReading{12, 22, 1997, 23, 59}; }
+
+TEST(RiseSetTest, SystemClockReplacesTheDate) {
+  SetClockSource(&DemonstrationDay);
+  RiseSetInputs in;
+  in.Pdate = u"not a date";
+  in.userealtime = u"Y";
+  const RiseSetOutputs out = CallRiseSet(in);
+  SetClockSource(nullptr);
+  EXPECT_EQ(out.err1, 0.0f);
+  EXPECT_EQ(out.RiseTime, u"01:22");
+  EXPECT_EQ(out.setTime, u"15:04");
+}
+
+struct BadDateCase {
+  const char* name;
+  const char16_t* Pdate;
+  const char16_t* userealtime;
+};
+
+class RiseSetBadDateTest : public ::testing::TestWithParam<BadDateCase> {};
+
+TEST_P(RiseSetBadDateTest, FailsAfterOverwritingOnlyTheLongitude) {
+  const BadDateCase& c = GetParam();
+  RiseSetInputs in;
+  in.Pdate = c.Pdate;
+  in.userealtime = c.userealtime;
+  double Lng = in.Lng;
+  float err1 = kUntouchedStatus;
+  component::Text rise(u"rise as passed");
+  component::Text set(u"set as passed");
+  try {
+    RiseSet(Lng, in.PSTD, in.Pdate, in.Platz, in.Ptz, in.userealtime, in.RAhours, in.RAminutes,
+            in.RAseconds, in.DECdegrees, in.DECminutes, in.DECseconds, err1, *rise.address(),
+            *set.address());
+    FAIL() << "no failure";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kTypeMismatch);
+  }
+  EXPECT_EQ(Lng, -89.0 / 15);
+  EXPECT_EQ(err1, kUntouchedStatus);
+  EXPECT_EQ(rise.view(), u"rise as passed");
+  EXPECT_EQ(set.view(), u"set as passed");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Dates, RiseSetBadDateTest, ::testing::Values(
+  BadDateCase{"OneDigitMonth",        u"1/5/1997",   u"N"},
+  BadDateCase{"DayNotANumber",        u"12/x2/1997", u"N"},
+  BadDateCase{"YearNotANumber",       u"12/22/19a7", u"N"},
+  BadDateCase{"TwoDigitYear",         u"12/22/97",   u"N"},
+  BadDateCase{"Empty",                u"",           u"N"},
+  BadDateCase{"LowerCaseYIsNoClock",  u"not a date", u"y"}),
+  [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+struct HostileCase {
+  const char* name;
+  double Platz, Ptz, RAhours;
+  const char16_t* rise;
+  const char16_t* set;
+};
+
+class RiseSetHostileTest : public ::testing::TestWithParam<HostileCase> {};
+
+// Inputs far outside their ranges still give a status of 0 and defined texts: an hour that is
+// not a finite number prints as the number's plain text, and one beyond a day's wrap keeps its
+// sign and digits.
+TEST_P(RiseSetHostileTest, GivesDefinedTexts) {
+  const HostileCase& c = GetParam();
+  RiseSetInputs in;
+  in.PSTD = u"S";
+  in.Platz = c.Platz;
+  in.Ptz = c.Ptz;
+  in.RAhours = c.RAhours;
+  const RiseSetOutputs out = CallRiseSet(in);
+  EXPECT_EQ(out.err1, 0.0f);
+  EXPECT_EQ(out.RiseTime, c.rise);
+  EXPECT_EQ(out.setTime, c.set);
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Inputs, RiseSetHostileTest, ::testing::Values(
+  //          name                 Platz  Ptz     RAhours  rise               set
+  HostileCase{"ZoneBeyondADay",    39.8,  30,     12,      u"-01:22",         u"13:04"},
+  HostileCase{"HugeZone",          39.8,  1e300,  12,      u"-1E+300:22",     u"-1E+300:04"},
+  HostileCase{"HugeEastZone",      39.8,  -1e20,  12,      u"1E+20:22",       u"1E+20:04"},
+  HostileCase{"ZoneNotANumber",    39.8,  kNaN,   12,      u"NaN:22",         u"NaN:04"},
+  HostileCase{"LatitudeNotANumber", kNaN, 5,      12,      u"NaN:NaN",        u"NaN:NaN"},
+  HostileCase{"InfiniteZone",      39.8,  -kInf,  12,      u"Infinity:22",    u"Infinity:04"}),
+  [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+}  // namespace
+}  // namespace nuvari
