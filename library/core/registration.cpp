@@ -1,0 +1,55 @@
+#include "library/core/registration.h"
+
+#include <dlfcn.h>
+
+#include <climits>
+#include <cstdlib>
+#include <new>
+
+#include "library/core/boundary.h"
+#include "library/nuvari1.h"
+#include "platform/component/registry.h"
+
+namespace nuvari {
+namespace {
+// Any object of this file: its address tells which loaded file holds the code.
+const char kAnchor = 0;
+}  // namespace
+
+std::string OwnLibraryPath() {
+  Dl_info info{};
+  if (::dladdr(&kAnchor, &info) == 0 || info.dli_fname == nullptr) return {};
+  char resolved[PATH_MAX];
+  if (::realpath(info.dli_fname, resolved) == nullptr) return {};
+  return resolved;
+}
+
+component::HResult RegisterNuvari1() noexcept {
+  try {
+    const std::string path = OwnLibraryPath();
+    if (path.empty()) {
+      return component::SetErrorInfo(component::kFail, kErrorSource,
+                                     "cannot find the path of the library file");
+    }
+    component::ClassRecord record;
+    record.class_id = kNuvari1ClassId;
+    record.prog_id = "nuvari2.nuvari1";
+    record.threading_model = "apartment";
+    record.type_library_id = kNuvari2LibraryId;
+    record.library_path = path;
+    component::TypeLibraryRecord library;
+    library.id = kNuvari2LibraryId;
+    library.major_version = kNuvari2MajorVersion;
+    library.minor_version = kNuvari2MinorVersion;
+    library.library_path = path;
+    return component::RegisterClass(record, library);
+  } catch (const std::bad_alloc&) {
+    return component::SetErrorInfo(component::kOutOfMemory, kErrorSource, "Out of memory");
+  }
+}
+
+component::HResult UnregisterNuvari1() noexcept {
+  return component::UnregisterClass(kNuvari1ClassId, kNuvari2LibraryId);
+}
+
+}  // namespace nuvari

@@ -1,0 +1,241 @@
+#include "platform/component/activation.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "platform/component/interfaces.h"
+#include "platform/component/registry.h"
+#include "platform/component/text.h"
+#include "platform/component/type_library.h"
+
+namespace component {
+namespace {
+
+constexpr char kSource[] = "component activation";
+
+HResult Fail(HResult code, const std::string& description) noexcept {
+  return SetErrorInfo(code, std::string_view(kSource), description);
+}
+
+std::string LoadError() {
+  const char* why = ::dlerror();
+  return why != nullptr ? why : "unknown reason";
+}
+
+struct LoadedLibrary {
+  std::string path;
+  void* handle = nullptr;
+  CanUnloadNowEntry can_unload_now = nullptr;
+  GetClassObjectEntry get_class_object = nullptr;
+};
+
+std::mutex& LibrariesLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::vector<LoadedLibrary>& Libraries() {
+  static std::vector<LoadedLibrary> libraries;
+  return libraries;
+}
+
+template <class Entry>
+Entry Lookup(void* handle, const char* name) {
+  void* address = ::dlsym(handle, name);
+  Entry entry = nullptr;
+  static_assert(sizeof entry == sizeof address);
+  std::memcpy(&entry, &address, sizeof entry);  // object pointer to function pointer
+  return entry;
+}
+
+// The class object's entry point of the library at `path`, loading it once.
+HResult EntryOf(const std::string& path, const std::string& what, GetClassObjectEntry* out) {
+  std::lock_guard<std::mutex> guard(LibrariesLock());
+  for (const LoadedLibrary& l : Libraries()) {
+    if (l.path == path) {
+      *out = l.get_class_object;
+      return kOk;
+    }
+  }
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    return Fail(kModuleNotFound, what + ": cannot load " + path + ": " + LoadError());
+  }
+  LoadedLibrary l;
+  l.path = path;
+  l.handle = handle;
+  l.can_unload_now = Lookup<CanUnloadNowEntry>(handle, "DllCanUnloadNow");
+  l.get_class_object = Lookup<GetClassObjectEntry>(handle, "DllGetClassObject");
+  if (l.can_unload_now == nullptr || l.get_class_object == nullptr) {
+    ::dlclose(handle);
+    return Fail(kEntryPointMissing,
+                what + ": " + path + " is not a component library (no DllGetClassObject or "
+                                     "DllCanUnloadNow)");
+  }
+  Libraries().push_back(l);
+  *out = l.get_class_object;
+  return kOk;
+}
+
+HResult FindClass(const Guid& class_id, ClassRecord* out) {
+  RegistryContents contents;
+  const HResult hr = ReadRegistry(&contents);
+  if (Failed(hr)) return hr;
+  const ClassRecord* record = contents.FindClass(class_id);
+  if (record == nullptr) {
+    return Fail(kClassNotRegistered, "class " + GuidText(class_id) + " is not registered in " +
+                                         RegistryPath());
+  }
+  *out = *record;
+  return kOk;
+}
+
+std::string ClassName(const ClassRecord& record) {
+  return "class " + GuidText(record.class_id) + " (" + record.prog_id + ")";
+}
+
+}  // namespace
+
+HResult GetClassObject(const Guid& class_id, const Guid& interface_id, void** out) noexcept {
+  if (out == nullptr) return Fail(kNullPointer, "GetClassObject: null result pointer");
+  *out = nullptr;
+  try {
+    ClassRecord record;
+    HResult hr = FindClass(class_id, &record);
+    if (Failed(hr)) return hr;
+    const std::string what = ClassName(record);
+    GetClassObjectEntry entry = nullptr;
+    hr = EntryOf(record.library_path, what, &entry);
+    if (Failed(hr)) return hr;
+    hr = entry(&class_id, &interface_id, out);
+    if (Failed(hr)) {
+      *out = nullptr;
+      return Fail(hr == kNoInterface ? kNoInterface : kClassNotAvailable,
+                  what + ": " + record.library_path + " does not provide its class object");
+    }
+    return kOk;
+  } catch (const std::bad_alloc&) {
+    return Fail(kOutOfMemory, "out of memory");
+  }
+}
+
+HResult CreateInstance(const Guid& class_id, const Guid& interface_id, void** out) noexcept {
+  if (out == nullptr) return Fail(kNullPointer, "CreateInstance: null result pointer");
+  *out = nullptr;
+  ClassFactory* factory = nullptr;
+  HResult hr = GetClassObject(class_id, ClassFactory::kIid, reinterpret_cast<void**>(&factory));
+  if (Failed(hr)) return hr;
+  hr = factory->CreateInstance(nullptr, interface_id, out);
+  factory->Release();
+  if (Failed(hr)) {
+    *out = nullptr;
+    if (hr == kNoInterface) {
+      return Fail(kNoInterface, "class " + GuidText(class_id) + " has no interface " +
+                                    GuidText(interface_id));
+    }
+    return Fail(hr, "class " + GuidText(class_id) + ": its class object could not create it");
+  }
+  return kOk;
+}
+
+HResult ClassIdFromProgId(std::string_view prog_id, Guid* out) noexcept {
+  if (out == nullptr) return Fail(kNullPointer, "ClassIdFromProgId: null result pointer");
+  try {
+    RegistryContents contents;
+    const HResult hr = ReadRegistry(&contents);
+    if (Failed(hr)) return hr;
+    const ProgIdRecord* record = contents.FindProgId(prog_id);
+    if (record == nullptr) {
+      return Fail(kClassNotRegistered, "no class is registered as '" + std::string(prog_id) +
+                                           "' in " + RegistryPath());
+    }
+    *out = record->class_id;
+    return kOk;
+  } catch (const std::bad_alloc&) {
+    return Fail(kOutOfMemory, "out of memory");
+  }
+}
+
+HResult ClassIdFromProgId(std::u16string_view prog_id, Guid* out) noexcept {
+  try {
+    return ClassIdFromProgId(std::string_view(Utf8FromUtf16(prog_id)), out);
+  } catch (const std::bad_alloc&) {
+    return Fail(kOutOfMemory, "out of memory");
+  }
+}
+
+HResult TypeLibraryOfClass(const Guid& class_id, TypeLibrary* out) noexcept {
+  if (out == nullptr) return Fail(kNullPointer, "TypeLibraryOfClass: null result pointer");
+  try {
+    RegistryContents contents;
+    HResult hr = ReadRegistry(&contents);
+    if (Failed(hr)) return hr;
+    const ClassRecord* record = contents.FindClass(class_id);
+    if (record == nullptr) {
+      return Fail(kClassNotRegistered, "class " + GuidText(class_id) + " is not registered");
+    }
+    const TypeLibraryRecord* library = contents.FindTypeLibrary(record->type_library_id);
+    if (library == nullptr) {
+      return Fail(kBadTypeLibrary, ClassName(*record) + ": its type library " +
+                                       GuidText(record->type_library_id) + " is not registered");
+    }
+    std::string why;
+    hr = LoadTypeLibrary(library->library_path, out, &why);
+    if (Failed(hr)) return Fail(hr, ClassName(*record) + ": " + why);
+    return kOk;
+  } catch (const std::bad_alloc&) {
+    return Fail(kOutOfMemory, "out of memory");
+  }
+}
+
+void FreeUnusedLibraries() noexcept {
+  std::lock_guard<std::mutex> guard(LibrariesLock());
+  std::vector<LoadedLibrary>& libraries = Libraries();
+  for (std::size_t i = 0; i < libraries.size();) {
+    if (libraries[i].can_unload_now() == kOk) {
+      ::dlclose(libraries[i].handle);
+      libraries.erase(libraries.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+std::size_t LoadedLibraryCount() noexcept {
+  std::lock_guard<std::mutex> guard(LibrariesLock());
+  return Libraries().size();
+}
+
+HResult RegisterServerFile(const std::string& path, bool unregister) noexcept {
+  try {
+    const char* name = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return Fail(kModuleNotFound, "cannot load " + path + ": " + LoadError());
+    const auto entry = Lookup<RegisterServerEntry>(handle, name);
+    if (entry == nullptr) {
+      ::dlclose(handle);
+      return Fail(kEntryPointMissing,
+                  path + " is not a component library (no " + std::string(name) + ")");
+    }
+    ClearErrorInfo();
+    const HResult hr = entry();
+    if (Failed(hr)) {
+      ErrorInfo info = TakeErrorInfo();
+      std::string why = Utf8FromUtf16(info.description);
+      if (why.empty()) why = "no reason given";
+      ::dlclose(handle);
+      return Fail(hr, path + ": " + name + " failed: " + why);
+    }
+    ::dlclose(handle);
+    return hr;
+  } catch (const std::bad_alloc&) {
+    return Fail(kOutOfMemory, "out of memory");
+  }
+}
+
+}  // namespace component

@@ -1,0 +1,70 @@
+#pragma once
+// The registration store: one text file per user, $XDG_DATA_HOME/component/registry
+// (~/.local/share/component/registry without it), or the file that COMPONENT_REGISTRY names.
+//
+// Its lines (fields separated by one tab; the path is last and may hold blanks):
+//   component-registry 1
+//   class    {CLSID}  PROGID  THREADING  {TYPELIB}  LIBRARY-PATH
+//   progid   PROGID   {CLSID}
+//   typelib  {TYPELIB}  MAJOR.MINOR  LIBRARY-PATH
+// Updates take an exclusive lock (a ".lock" file beside the store), write a temporary file and
+// rename it over the store, so concurrent registrations lose nothing and a crash leaves the old
+// or the new store. A store that does not parse is reported with its line and never replaced.
+// A store (or its folder) that other users can write is refused.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component/guid.h"
+#include "platform/component/hresult.h"
+
+namespace component {
+
+struct ClassRecord {
+  Guid class_id;
+  std::string prog_id;
+  std::string threading_model;  // "apartment"
+  Guid type_library_id;
+  std::string library_path;
+};
+
+struct ProgIdRecord {
+  std::string prog_id;
+  Guid class_id;
+};
+
+struct TypeLibraryRecord {
+  Guid id;
+  std::uint16_t major_version = 0;
+  std::uint16_t minor_version = 0;
+  std::string library_path;
+};
+
+struct RegistryContents {
+  std::vector<ClassRecord> classes;
+  std::vector<ProgIdRecord> prog_ids;
+  std::vector<TypeLibraryRecord> type_libraries;
+
+  const ClassRecord* FindClass(const Guid& class_id) const noexcept;
+  const ProgIdRecord* FindProgId(std::string_view prog_id) const noexcept;
+  const TypeLibraryRecord* FindTypeLibrary(const Guid& id) const noexcept;
+};
+
+// The store's path (COMPONENT_REGISTRY, else the per-user file). Empty when neither
+// COMPONENT_REGISTRY, XDG_DATA_HOME nor HOME is set.
+std::string RegistryPath();
+
+// Reads the store; a missing store reads as empty. Failures leave error information:
+// kStoreCorrupt ("registry PATH line N: ..."), kAccessDenied (others can write it), kStoreIo.
+HResult ReadRegistry(RegistryContents* out) noexcept;
+
+// Records a class with its programmatic identifier and type library, replacing earlier records
+// of the same class, programmatic identifier or type library. Paths must be absolute and free of
+// tabs and line breaks (kInvalidArgument).
+HResult RegisterClass(const ClassRecord& record, const TypeLibraryRecord& type_library) noexcept;
+// Removes the class, the programmatic identifiers that name it and its type library. Removing
+// what is not there succeeds.
+HResult UnregisterClass(const Guid& class_id, const Guid& type_library_id) noexcept;
+
+}  // namespace component
