@@ -1,15 +1,90 @@
 #include "library/moon/lunar_ephemeris.h"
 
-#include "library/core/runtime_error.h"
+#include "library/core/calendar.h"
+#include "library/core/numeric.h"
+#include "library/core/text_io.h"
+#include "library/moon/lunar_phase.h"
+#include "library/moon/lunar_position.h"
+#include "library/moon/lunar_texts.h"
+#include "library/moon/moonrise.h"
+#include "library/sun/solar_position.h"
+#include "library/timecoord/greenwich_time.h"
+#include "library/timecoord/rise_set_geometry.h"
 
 namespace nuvari {
 
-void CalcMoon(double, std::u16string_view, std::u16string_view, double&, double, double,
-              std::u16string_view, component::TextPtr&, component::TextPtr&, component::TextPtr&,
-              component::TextPtr&, double&, component::TextPtr&, double&, component::TextPtr&,
-              component::TextPtr&, component::TextPtr&, component::TextPtr&, component::TextPtr&,
-              Bool16) {
-  ThrowNotBuilt("CalcMoon");
+// Every output is written as soon as it is known, so a failure part-way leaves the earlier
+// outputs written and the later ones as the caller passed them.
+void CalcMoon(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, double& Lng,
+              double Ptz, double Platz, std::u16string_view PWE, component::TextPtr& Lmoon,
+              component::TextPtr& Latmoon, component::TextPtr& RaMoon, component::TextPtr& DecMoon,
+              double& Distancetomoon, component::TextPtr& AngDiam, double& Phase,
+              component::TextPtr& Moonrise, component::TextPtr& Moonset,
+              component::TextPtr& AzimuthofRise, component::TextPtr& AzimuthofSet,
+              component::TextPtr& Parallax, Bool16 edate) {
+  // Greenwich date of the instant; the day keeps the time as its fraction.
+  double gmt_hour = 0;
+  double gmt_minute = 0;
+  double gmt_month = 0;
+  double gmt_day = 0;
+  double gmt_year = 0;
+  Bool16 next_day = kFalse;
+  Bool16 previous_day = kFalse;
+  ConvertToGMT(u"N", Pdate, Ptime, Ptz, edate, gmt_hour, gmt_minute, gmt_month, gmt_day,
+               gmt_year, next_day, previous_day);
+
+  // Observer: a western longitude is negated in the caller's variable itself.
+  const double phi = CalcRadians(Platz);
+  if (IsExactly(PWE, u"W")) Lng = -Lng;
+  const double lambda_obs = Lng;
+
+  const std::int16_t month = RoundToInt16(gmt_month, "Greenwich month");
+  const std::int16_t year = RoundToInt16(gmt_year, "Greenwich year");
+  const double d = DayNumber(gmt_day, month, year);
+
+  const MoonPositionResult moon = MoonPosition(d);
+  const NutationAngles nutation = Nutation(d);
+  // Apparent longitude, not brought back into 0..360 after the nutation.
+  WriteText(Lmoon, MoonAngleText(CalcDegrees(moon.lambda) + nutation.dpsi).view());
+  WriteText(Latmoon, MoonAngleText(CalcDegrees(moon.beta)).view());
+
+  // The first conversion of the call prepares the obliquity for the instant; the rise and set
+  // search reuses it.
+  EphemerisContext context{Pie, d};
+  const EquatorialPosition eq = EclipticToEquatorial(context, moon.lambda, moon.beta, -1);
+  WriteText(RaMoon, MoonHourText(CalcDegrees(eq.alpha / 15)).view());
+  WriteText(DecMoon, MoonDeclinationText(CalcDegrees(eq.delta)).view());
+  WriteText(Parallax, MoonAngleText(CalcDegrees(moon.parallax)).view());
+
+  const double distance = MoonDistance(moon.parallax);
+  Distancetomoon = Int(distance);
+  WriteText(AngDiam, MoonAngleText(MoonApparentDiameter(distance)).view());
+
+  const SolarPositionResult sun = SolarPosition(d);
+  Phase = LunarPhase(Pie, d, moon.lambda, moon.beta, sun.lambda, CalcRadians(sun.M));
+
+  const MoonRiseSetResult events =
+      MoonRiseSet(context, d, year, month, Int(gmt_day), phi, lambda_obs);
+  if (events.status != kRisesAndSets) {
+    // The Moon stays above or below the horizon, or the observer is at a pole: the azimuths
+    // keep what the caller passed.
+    WriteText(Moonrise, u"* ERROR *");
+    WriteText(Moonset, u"* ERROR *");
+    return;
+  }
+  WriteText(Moonrise, MoonTimeText(events.rise_hours, events.rise_minutes).view());
+  WriteText(Moonset, MoonTimeText(events.set_hours, events.set_minutes).view());
+  WriteText(AzimuthofRise, MoonAzimuthText(CalcDegrees(events.Azr)).view());
+  WriteText(AzimuthofSet, MoonAzimuthText(CalcDegrees(events.Azs)).view());
+  // An estimate within an hour of Greenwich midnight is not trusted to lie on this date.
+  if (events.noRise) {
+    WriteText(Moonrise, u"No Moonrise");
+    WriteText(AzimuthofRise, u"");
+  }
+  if (events.noSet) {
+    WriteText(Moonset, u"No Moonset");
+    WriteText(AzimuthofSet, u"");
+  }
 }
 
 }  // namespace nuvari

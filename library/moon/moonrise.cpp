@@ -1,0 +1,112 @@
+#include "library/moon/moonrise.h"
+
+#include <cmath>
+
+#include "library/core/calendar.h"
+#include "library/core/numeric.h"
+#include "library/moon/lunar_position.h"
+#include "library/timecoord/rise_set_geometry.h"
+#include "library/timecoord/sidereal_time.h"
+
+namespace nuvari {
+namespace {
+
+// The Moon's rise/set geometry at the instant of day number t: from the apparent position,
+// with the horizon lowered by the semi-diameter and the refraction and raised by the parallax.
+RiseSetGeometry HorizonStep(EphemerisContext& context, double t, double phi) {
+  const MoonPositionResult moon = MoonPosition(t);
+  const double dpsi = Nutation(t).dpsi;
+  // Semi-diameter plus 34' of refraction less the parallax; usually slightly negative.
+  const double x = 0.27249 * std::sin(moon.parallax) + 0.0098902 - moon.parallax;
+  const EquatorialPosition eq =
+      EclipticToEquatorial(context, moon.lambda + CalcRadians(dpsi), moon.beta, -1);
+  const double alpha_hours = CalcDegrees(eq.alpha / 15);
+  return RiseSetHourAngles(phi, eq.delta, alpha_hours, x);
+}
+
+// One step each way by 24 hours.
+double Reduce24(double v) {
+  if (v < 0) v = v + 24;
+  if (v > 24) v = v - 24;
+  return v;
+}
+
+// Universal time of a Greenwich sidereal time on the Greenwich date.
+struct UniversalTime {
+  double hours;         // decimal hours
+  double whole_hours;   // whole hours of the split
+  double whole_minutes; // whole minutes of the split
+};
+
+class SiderealToUniversal {
+ public:
+  SiderealToUniversal(std::int16_t yr, std::int16_t mn, double dy) : yr_(yr), mn_(mn), dy_(dy) {}
+
+  UniversalTime operator()(double gst) const {
+    UniversalTime ut{};
+    double seconds = 0;
+    Gtime(gst, yr_, mn_, dy_, ut.hours, -1, ut.whole_hours, ut.whole_minutes, seconds);
+    return ut;
+  }
+
+ private:
+  std::int16_t yr_;
+  std::int16_t mn_;
+  double dy_;
+};
+
+bool NearGreenwichMidnight(double ut) { return ut > 23 || ut < 1; }
+
+}  // namespace
+
+MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t Y,
+                              std::int16_t Mo, double day0, double phi, double lambda_obs) {
+  MoonRiseSetResult result{};
+  const double d0 = DayNumber(day0, Mo, Y);  // 0 h universal time of the Greenwich date
+  const double lambda_h = lambda_obs / 15;
+  const SiderealToUniversal to_universal(Y, Mo, day0);
+
+  // First estimate from the position at the instant of the call.
+  RiseSetGeometry h = HorizonStep(context, d, phi);
+  result.status = h.status;
+  if (h.status != kRisesAndSets) return result;
+  double gst_rise = Reduce24(h.Sr - lambda_h);
+  double gst_set = Reduce24(h.Ss - lambda_h);
+  result.noRise = false;
+  result.noSet = false;
+
+  // Two passes at the estimated moments; a flag once raised stays raised.
+  for (int pass = 0; pass < 2; ++pass) {
+    const double ut_rise = to_universal(gst_rise).hours;
+    const double ut_set = to_universal(gst_set).hours;
+    if (NearGreenwichMidnight(ut_rise)) result.noRise = true;
+    if (NearGreenwichMidnight(ut_set)) result.noSet = true;
+
+    h = HorizonStep(context, d0 + ut_rise / 24, phi);
+    result.status = h.status;
+    if (h.status != kRisesAndSets) return result;
+    result.Azr = h.Ar;
+    gst_rise = h.Sr - lambda_h;
+
+    h = HorizonStep(context, d0 + ut_set / 24, phi);
+    result.status = h.status;
+    if (h.status != kRisesAndSets) return result;
+    result.Azs = h.As;
+    gst_set = h.Ss - lambda_h;
+
+    gst_rise = Reduce24(gst_rise);
+    gst_set = Reduce24(gst_set);
+  }
+
+  // Just under half a minute of sidereal time first, so that dropping the seconds rounds to
+  // the nearest minute.
+  const UniversalTime rise = to_universal(gst_rise + 0.008333);
+  const UniversalTime set = to_universal(gst_set + 0.008333);
+  result.rise_hours = rise.whole_hours;
+  result.rise_minutes = rise.whole_minutes;
+  result.set_hours = set.whole_hours;
+  result.set_minutes = set.whole_minutes;
+  return result;
+}
+
+}  // namespace nuvari
