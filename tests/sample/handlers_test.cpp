@@ -1,0 +1,161 @@
+#include "sample/handlers.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/component/text.h"
+#include "tests/sample/sample_testing.h"
+
+namespace {
+
+using sample::Handler;
+
+std::vector<std::string> Lines(const std::u16string& message) {
+  std::vector<std::string> lines;
+  const std::string text = component::Utf8FromUtf16(message);
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+class HandlersTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    registry_ = new sample_testing::PrivateRegistry;
+    ASSERT_EQ(registry_->RegisterBuiltLibrary(), component::kOk);
+  }
+  static void TearDownTestSuite() {
+    delete registry_;
+    registry_ = nullptr;
+  }
+
+  // Runs a handler with objects that record what happens to them; returns what it presented.
+  std::vector<std::u16string> Run(Handler handler) {
+    std::vector<std::u16string> shown;
+    sample::RunHandler(handler, source_,
+                       [&](std::u16string_view message) { shown.emplace_back(message); });
+    return shown;
+  }
+
+  static sample_testing::PrivateRegistry* registry_;
+  sample_testing::RecordingSource source_;
+};
+
+sample_testing::PrivateRegistry* HandlersTest::registry_ = nullptr;
+
+struct MessageCase {
+  const char* name;
+  Handler handler;
+  const char16_t* message;
+};
+
+class ExactMessageTest : public HandlersTest, public ::testing::WithParamInterface<MessageCase> {};
+
+// Each press makes one object, shows one message and leaves no object alive.
+TEST_P(ExactMessageTest, ShowsTheMessageOfTheFixedCall) {
+  const MessageCase& c = GetParam();
+  const std::vector<std::u16string> shown = Run(c.handler);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(component::Utf8FromUtf16(shown[0]), component::Utf8FromUtf16(c.message));
+  EXPECT_EQ(source_.created, 1);
+  EXPECT_EQ(source_.live, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ExactMessageTest,
+    ::testing::Values(
+        MessageCase{"AltAzm", Handler::kAltAzm, u"-5.69062851320574, 3.02656864330645"},
+        MessageCase{"JulGreg", Handler::kJulGreg, u"8/29/1984"},
+        MessageCase{"HourAngle", Handler::kHourAngle, u"13 51 40.9"},
+        MessageCase{"Chart", Handler::kChart, u"7 108"},
+        MessageCase{"ToUT", Handler::kToUt, u"3 0 23.125 True False"},
+        MessageCase{"RiseSet", Handler::kRiseSet, u"0, 01:22, 15:04"},
+        MessageCase{"CalcJulian", Handler::kCalcJulian,
+                    u"Modified Julian Date : Days Since Jan 0.5, 1900 30921.5\r\n"
+                    u"Julian Date :  2445941.5"},
+        MessageCase{"ToDec", Handler::kToDec, u"12.5833333333333"},
+        MessageCase{"FromDec", Handler::kFromDec, u"23 , 46 , 40.8"},
+        MessageCase{"Precess", Handler::kPrecess, u"21 25 55.9    -3 47 8.1"},
+        MessageCase{"Sun", Handler::kSun,
+                    u"271 57 56\r\n0.9836\r\n18 8 34\r\n-23 25 20\r\n271 57 31.1\r\n18 08 32\r\n"
+                    u"-23 25 21\r\n32.5728\r\n 7h 23m 22s\r\n 16h 27m 22s\r\n 121\u00B0 40'\r\n"
+                    u" 238\u00B0 20'\r\n 5h 36m\r\n 18h 13m"},
+        // Jupiter for 1997 December 23, 18:15 Greenwich time: the planet's name, then its
+        // heliocentric and geocentric places, distances, apparent place and appearance.
+        MessageCase{"Planet", Handler::kPlanet,
+                    u"JUP\r\n 329\u00B0 2' 47\"\r\n-0\u00B0 58' 40\"\r\n5.02279\r\n"
+                    u" 320\u00B0 35' 31\"\r\n-0\u00B0 52' 27\"\r\n5.61827\r\n21h33m05s\r\n"
+                    u"-15\u00B027'21\"\r\n35.1\r\n48.63\r\n99.456\r\n-2.105"},
+        // The Moon at the same instant, seen from 42.41 N, 89.03 W.
+        MessageCase{"Moon", Handler::kMoon,
+                    u" 202\u00B0 2' 32\"\r\n 3\u00B0 9' 26\"\r\n13h26m15s\r\n"
+                    u"-05\u00B039'14\"\r\n402190\r\n 0\u00B0 29' 43\"\r\n32.977\r\n"
+                    u" 7h 9m\r\n 18h 53m\r\n 95\u00B0 26'\r\n 262\u00B0 6'\r\n"
+                    u" 0\u00B0 54' 31\""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// 366 passes of two objects each after the first object, the dates day by day, nothing shown.
+TEST_F(HandlersTest, SunEphemerisCallsCalcSunForEveryDayOfTheYear) {
+  const std::vector<std::u16string> shown = Run(Handler::kSunEphem);
+  EXPECT_TRUE(shown.empty()) << component::Utf8FromUtf16(shown.empty() ? u"" : shown[0]);
+  const std::vector<std::u16string> expected = sample_testing::EphemerisDates();
+  ASSERT_EQ(expected.size(), 366u);
+  ASSERT_EQ(source_.sun_dates.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(component::Utf8FromUtf16(source_.sun_dates[i]), component::Utf8FromUtf16(expected[i]))
+        << "pass " << i;
+  }
+  EXPECT_EQ(source_.created, 1 + 2 * 366);
+  EXPECT_EQ(source_.live, 0);
+}
+
+TEST_F(HandlersTest, UnregisteredClassIsReportedAndTheNextPressWorks) {
+  {
+    sample_testing::PrivateRegistry empty;  // a store without nuvari1
+    const std::vector<std::u16string> shown = Run(Handler::kChart);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string text = component::Utf8FromUtf16(shown[0]);
+    EXPECT_EQ(text.rfind("The call CreateInstance(nuvari1) failed: class not registered "
+                         "(error 80040154)\r\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("8C2E50FC-2DB6-46E1-BE25-02434DF56893"), std::string::npos) << text;
+  }
+  const std::vector<std::u16string> shown = Run(Handler::kChart);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(component::Utf8FromUtf16(shown[0]), "7 108");
+}
+
+// A library file without Planet.dat beside it: the planet call fails with its kind and reason,
+// the object is released, and the other buttons go on working.
+TEST_F(HandlersTest, MissingElementFileIsReportedByMethodKindAndDescription) {
+  {
+    sample_testing::PrivateRegistry lonely;
+    const std::filesystem::path copy = lonely.folder() / "libnuvari.so";
+    std::filesystem::copy_file(testing_paths::LibraryFile(), copy);
+    ASSERT_EQ(lonely.RegisterLibrary(copy.string()), component::kOk);
+    const std::vector<std::u16string> shown = Run(Handler::kPlanet);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::vector<std::string> lines = Lines(shown[0]);
+    ASSERT_EQ(lines.size(), 2u) << component::Utf8FromUtf16(shown[0]);
+    EXPECT_EQ(lines[0], "The call CalcPlanets failed: file not found (error 800A0035)");
+    EXPECT_NE(lines[1].find("Planet.dat"), std::string::npos) << lines[1];
+    EXPECT_EQ(source_.live, 0);
+    const std::vector<std::u16string> after = Run(Handler::kFromDec);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(component::Utf8FromUtf16(after[0]), "23 , 46 , 40.8");
+  }
+  EXPECT_EQ(source_.live, 0);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#pragma once
+// Helpers of the sample tests: a private registration store with the built library registered in
+// it, and an object source that counts objects and records the dates of the Sun calls made through
+// the objects it hands out.
+#include <stdlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "library/nuvari1.h"
+#include "platform/component/activation.h"
+#include "platform/component/text.h"
+#include "sample/handlers.h"
+#include "tests/support/paths.h"
+
+namespace sample_testing {
+
+// A temporary folder with a registration store of its own (COMPONENT_REGISTRY) for the lifetime
+// of the object; RegisterLibrary records a library file's classes in it.
+class PrivateRegistry {
+ public:
+  PrivateRegistry() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "sample_test_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    const char* old = std::getenv("COMPONENT_REGISTRY");
+    if (old != nullptr) old_ = old;
+    had_old_ = old != nullptr;
+    ::setenv("COMPONENT_REGISTRY", (folder_ / "registry").c_str(), 1);
+  }
+  ~PrivateRegistry() {
+    component::FreeUnusedLibraries();
+    if (had_old_) {
+      ::setenv("COMPONENT_REGISTRY", old_.c_str(), 1);
+    } else {
+      ::unsetenv("COMPONENT_REGISTRY");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  PrivateRegistry(const PrivateRegistry&) = delete;
+  PrivateRegistry& operator=(const PrivateRegistry&) = delete;
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+  component::HResult RegisterLibrary(const std::string& path) {
+    return component::RegisterServerFile(path, false);
+  }
+  // The built libnuvari.so, with Planet.dat beside it.
+  component::HResult RegisterBuiltLibrary() { return RegisterLibrary(testing_paths::LibraryFile()); }
+
+ private:
+  std::filesystem::path folder_;
+  std::string old_;
+  bool had_old_ = false;
+};
+
+// Forwards every call to a real object; counts itself among the live objects and records the
+// date text of each CalcSun call.
+class RecordingObject final : public nuvari::_nuvari1 {
+ public:
+  RecordingObject(nuvari::_nuvari1* inner, std::vector<std::u16string>* sun_dates,
+                  std::atomic<int>* live)
+      : inner_(inner), sun_dates_(sun_dates), live_(live) {
+    ++*live_;
+  }
+
+  component::HResult QueryInterface(const component::Guid& iid, void** out) noexcept override {
+    if (out == nullptr) return component::kNullPointer;
+    if (iid == nuvari::_nuvari1::kIid || iid == component::Dispatch::kIid ||
+        iid == component::Unknown::kIid) {
+      AddRef();
+      *out = static_cast<nuvari::_nuvari1*>(this);
+      return component::kOk;
+    }
+    *out = nullptr;
+    return component::kNoInterface;
+  }
+  std::uint32_t AddRef() noexcept override { return ++references_; }
+  std::uint32_t Release() noexcept override {
+    const std::uint32_t left = --references_;
+    if (left == 0) {
+      inner_->Release();
+      --*live_;
+      delete this;
+    }
+    return left;
+  }
+  component::HResult GetTypeInfoCount(std::uint32_t* count) noexcept override {
+    return inner_->GetTypeInfoCount(count);
+  }
+  component::HResult GetTypeInfo(std::uint32_t index, component::TypeInfo** out) noexcept override {
+    return inner_->GetTypeInfo(index, out);
+  }
+  component::HResult GetIDsOfNames(const char16_t* const* names, std::uint32_t count,
+                                   std::int32_t* ids) noexcept override {
+    return inner_->GetIDsOfNames(names, count, ids);
+  }
+  component::HResult Invoke(std::int32_t member, std::uint16_t flags,
+                            component::DispatchParams* params, component::Variant* result,
+                            component::ExceptionInfo* exception,
+                            std::uint32_t* arg_error) noexcept override {
+    return inner_->Invoke(member, flags, params, result, exception, arg_error);
+  }
+  component::HResult get_Pie(double* result) noexcept override { return inner_->get_Pie(result); }
+  component::HResult put_Pie(double value) noexcept override { return inner_->put_Pie(value); }
+
+#define FORWARD(method, params, args) \
+  component::HResult method params noexcept override { return inner_->method args; }
+  FORWARD(CalcAltAzm,
+          (double* a, double* b, double* c, double* d, double* e, double* f, double* g, double* h,
+           double* i, component::Dispatch** r),
+          (a, b, c, d, e, f, g, h, i, r))
+  FORWARD(CalcASN, (double* w, double* r), (w, r))
+  FORWARD(CalcACS, (double* w, double* r), (w, r))
+  FORWARD(CalcCalendarDate,
+          (double* a, std::int16_t* b, std::int16_t* c, double* d, component::Dispatch** r),
+          (a, b, c, d, r))
+  FORWARD(CalcHourAngle,
+          (component::TextPtr * a, component::TextPtr* b, component::TextPtr* c,
+           component::TextPtr* d, component::TextPtr* e, double* f, double* g, double* h,
+           double* i, double* j, double* k, double* l, double* m, component::Dispatch** r),
+          (a, b, c, d, e, f, g, h, i, j, k, l, m, r))
+  FORWARD(CalcLif, (double* w, double* r), (w, r))
+  FORWARD(Chart,
+          (double* a, double* b, double* c, double* d, std::int16_t* e, std::int16_t* f,
+           component::Dispatch** r),
+          (a, b, c, d, e, f, r))
+  FORWARD(ConvertToGMT,
+          (component::TextPtr * a, component::TextPtr* b, component::TextPtr* c, double* d,
+           std::int16_t* e, double* f, double* g, double* h, double* i, double* j,
+           std::int16_t* k, std::int16_t* l, component::Dispatch** r),
+          (a, b, c, d, e, f, g, h, i, j, k, l, r))
+  FORWARD(Gtime,
+          (double* a, std::int16_t* b, std::int16_t* c, double* d, double* e, double* f,
+           double* g, double* h, double* i, component::Dispatch** r),
+          (a, b, c, d, e, f, g, h, i, r))
+  FORWARD(RiseSet,
+          (double* a, component::TextPtr* b, component::TextPtr* c, double* d, double* e,
+           component::TextPtr* f, double* g, double* h, double* i, double* j, double* k,
+           double* l, float* m, component::TextPtr* n, component::TextPtr* o,
+           component::Dispatch** r),
+          (a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, r))
+  FORWARD(CalcRadians, (double* x, double* r), (x, r))
+  FORWARD(CalcITG, (double* w, double* f, double* r), (w, f, r))
+  FORWARD(CalcDegrees, (double* w, double* r), (w, r))
+  FORWARD(CalcJulian,
+          (double* a, std::int16_t* b, std::int16_t* c, double* d, component::TextPtr* e,
+           component::Dispatch** r),
+          (a, b, c, d, e, r))
+  FORWARD(ConvertFromDecimal, (double* a, double* b, double* c, double* d, component::Dispatch** r),
+          (a, b, c, d, r))
+  FORWARD(ConvertToDecimal, (double* a, double* b, double* c, double* d, component::Dispatch** r),
+          (a, b, c, d, r))
+  FORWARD(Precession,
+          (component::TextPtr * a, component::TextPtr* b, component::TextPtr* c, double* d,
+           double* e, double* f, double* g, double* h, double* i, double* j,
+           component::Dispatch** r),
+          (a, b, c, d, e, f, g, h, i, j, r))
+  FORWARD(CalcPlanets,
+          (component::TextPtr * a, component::TextPtr* b, double* c, double* d, double* e,
+           component::TextPtr* f, component::TextPtr* g, std::int16_t* h, component::TextPtr* i,
+           component::TextPtr* j, double* k, component::TextPtr* l, component::TextPtr* m,
+           double* n, component::TextPtr* o, component::TextPtr* p, double* q, double* s,
+           double* t, double* u, std::int16_t* v, component::Dispatch** r),
+          (a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, s, t, u, v, r))
+  FORWARD(CalcMoon,
+          (component::TextPtr * a, component::TextPtr* b, double* c, double* d, double* e,
+           component::TextPtr* f, component::TextPtr* g, component::TextPtr* h,
+           component::TextPtr* i, component::TextPtr* j, double* k, component::TextPtr* l,
+           double* m, component::TextPtr* n, component::TextPtr* o, component::TextPtr* p,
+           component::TextPtr* q, component::TextPtr* s, std::int16_t* t,
+           component::Dispatch** r),
+          (a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, s, t, r))
+  FORWARD(Wipe, (component::Dispatch * *r), (r))
+  FORWARD(Log10, (double* x, double* r), (x, r))
+#undef FORWARD
+
+  component::HResult CalcSun(component::TextPtr* Pdate, component::TextPtr* Ptime, double* plonz,
+                             double* Ptz, double* Platz, component::TextPtr* PWE,
+                             component::TextPtr* userealtime, component::TextPtr* PSTD,
+                             component::TextPtr* TrueLongitude, double* TrueDistance,
+                             component::TextPtr* TrueRa, component::TextPtr* TrueDec,
+                             component::TextPtr* ApparentLongitude, component::TextPtr* ApparentRA,
+                             component::TextPtr* ApparentDeclination,
+                             component::TextPtr* AngDiameter, component::TextPtr* Sunrise,
+                             component::TextPtr* Sunset, component::TextPtr* AzimuthRising,
+                             component::TextPtr* AzimuthSetting, component::TextPtr* MorningTW,
+                             component::TextPtr* EveningTW, std::int16_t* edate,
+                             component::Dispatch** result) noexcept override {
+    if (Pdate != nullptr) sun_dates_->emplace_back(component::TextView(*Pdate));
+    return inner_->CalcSun(Pdate, Ptime, plonz, Ptz, Platz, PWE, userealtime, PSTD, TrueLongitude,
+                           TrueDistance, TrueRa, TrueDec, ApparentLongitude, ApparentRA,
+                           ApparentDeclination, AngDiameter, Sunrise, Sunset, AzimuthRising,
+                           AzimuthSetting, MorningTW, EveningTW, edate, result);
+  }
+
+ private:
+  ~RecordingObject() = default;
+
+  nuvari::_nuvari1* inner_;
+  std::vector<std::u16string>* sun_dates_;
+  std::atomic<int>* live_;
+  std::uint32_t references_ = 1;
+};
+
+// Hands out real objects (through activation) wrapped in RecordingObject.
+class RecordingSource final : public sample::ObjectSource {
+ public:
+  component::HResult Create(component::Ptr<nuvari::_nuvari1>& object) override {
+    component::Ptr<nuvari::_nuvari1> inner;
+    const component::HResult hr = real_.Create(inner);
+    if (component::Failed(hr)) return hr;
+    ++created;
+    object = component::Ptr<nuvari::_nuvari1>::Adopt(
+        new RecordingObject(inner.Detach(), &sun_dates, &live));
+    return component::kOk;
+  }
+
+  sample::ActivatedObjects real_;
+  std::vector<std::u16string> sun_dates;
+  std::atomic<int> live{0};
+  int created = 0;
+};
+
+// The 366 dates of the Sun ephemeris, 1997 December 1 to 1998 December 1, in "MM/DD/YYYY".
+inline std::vector<std::u16string> EphemerisDates() {
+  static constexpr int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::vector<std::u16string> dates;
+  auto add = [&dates](int month, int day, int year) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, year);
+    dates.push_back(component::Utf16FromUtf8(text));
+  };
+  for (int day = 1; day <= 31; ++day) add(12, day, 1997);
+  for (int month = 1; month <= 11; ++month) {
+    for (int day = 1; day <= kDaysIn[month - 1]; ++day) add(month, day, 1998);
+  }
+  add(12, 1, 1998);
+  return dates;
+}
+
+}  // namespace sample_testing
