@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
@@ -34,28 +35,27 @@ double ClampToUnit(double v) noexcept {
   return v;
 }
 
-// Room for the longest field ("-9.99999999999999E+307") and a second field with ":".
+// Room for the longest field, "-1.00000000000000e+308".
 constexpr std::size_t kFieldSize = 32;
 
-std::size_t CopyAscii(const char* first, const char* last, char16_t* out) noexcept {
+std::size_t CopyAscii(std::string_view ascii, char16_t* out) noexcept {
   std::size_t n = 0;
-  for (const char* p = first; p != last; ++p) out[n++] = static_cast<char16_t>(*p);
+  for (const char c : ascii) out[n++] = static_cast<char16_t>(c);
   return n;
 }
 
-// A value that the mask "00" cannot show as digits: the plain number text, 15 significant digits
-// with an exponent ("1E+300"), or "NaN", "Infinity", "-Infinity".
-std::size_t PlainFieldText(double v, const char* digits, const char* exponent, const char* end,
-                           char16_t* out) noexcept {
-  if (std::isnan(v)) return CopyAscii("NaN", "NaN" + 3, out);
-  if (std::isinf(v)) {
-    return v > 0 ? CopyAscii("Infinity", "Infinity" + 8, out)
-                 : CopyAscii("-Infinity", "-Infinity" + 9, out);
-  }
+std::size_t CopyAscii(const char* first, const char* last, char16_t* out) noexcept {
+  return CopyAscii(std::string_view(first, static_cast<std::size_t>(last - first)), out);
+}
+
+// The plain number text of a huge value, from its 15 significant digits in `text`
+// ("d.dddddddddddddde+ddd"): trailing zeros dropped, an upper-case E ("1E+300").
+std::size_t ExponentText(const char* text, const char* exponent, const char* end,
+                         char16_t* out) noexcept {
   const char* mantissa_end = exponent;
   while (mantissa_end[-1] == '0') --mantissa_end;
   if (mantissa_end[-1] == '.') --mantissa_end;
-  std::size_t n = CopyAscii(digits, mantissa_end, out);
+  std::size_t n = CopyAscii(text, mantissa_end, out);
   out[n++] = u'E';
   out[n++] = static_cast<char16_t>(exponent[1]);  // the sign of the exponent
   const char* exponent_digits = exponent + 2;
@@ -66,15 +66,19 @@ std::size_t PlainFieldText(double v, const char* digits, const char* exponent, c
 // A field of a clock text: the plain decimal text of v (15 significant digits) rounded to a
 // whole number, halves away from zero, with at least two digits ("05", "-01"). With
 // `is_hour`, an hour that rounds up to 24 reads "00": a clock shows hours 00 to 23.
+// Values that two digits cannot show keep their plain number text: "NaN", "Infinity",
+// "-Infinity", and "1E+300" from 1e15 on.
 std::size_t ClockField(double v, bool is_hour, char16_t* out) noexcept {
+  if (std::isnan(v)) return CopyAscii("NaN", out);
+  if (std::isinf(v)) return CopyAscii(v > 0 ? "Infinity" : "-Infinity", out);
   char text[kFieldSize];
   const auto printed = std::to_chars(text, text + kFieldSize, v, std::chars_format::scientific, 14);
   double shown = 0;
-  std::from_chars(text, printed.ptr, shown);  // NaN and infinities keep `shown` at 0 ...
-  const char* exponent = text;
-  while (exponent != printed.ptr && *exponent != 'e') ++exponent;
-  if (!std::isfinite(v) || !(std::fabs(shown) < 1e15)) {  // ... and are caught here by v
-    return PlainFieldText(v, text, exponent, printed.ptr, out);
+  std::from_chars(text, printed.ptr, shown);
+  if (!(std::fabs(shown) < 1e15)) {
+    const char* exponent = text;
+    while (*exponent != 'e') ++exponent;
+    return ExponentText(text, exponent, printed.ptr, out);
   }
   double whole = std::round(shown);
   if (is_hour && whole == kDayHours) whole = 0;
