@@ -1,0 +1,198 @@
+// CalcSun reached as a host reaches it: through the function table of an object created by its
+// class identifier, and late-bound through autocall with named arguments. Both run one table
+// of cases, so the two ways cannot drift apart.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "library/nuvari1.h"
+#include "platform/component/error_info.h"
+#include "platform/component/text.h"
+#include "tests/support/component_fixture.h"
+#include "tests/support/paths.h"
+
+namespace {
+
+constexpr std::size_t kTextOutputs = 13;
+// The text outputs in interface order (TrueDistance, a number, stands after the first).
+constexpr const char* kTextNames[kTextOutputs] = {
+    "TrueLongitude",      "TrueRa",       "TrueDec",       "ApparentLongitude", "ApparentRA",
+    "ApparentDeclination", "AngDiameter", "Sunrise",       "Sunset",            "AzimuthRising",
+    "AzimuthSetting",     "MorningTW",    "EveningTW"};
+constexpr const char kKept[] = "kept";  // the value every text output starts with
+
+struct SunCase {
+  const char* name;
+  const char* Pdate;
+  double Platz;
+  const char* PSTD;
+  std::int16_t edate;
+  double TrueDistance;
+  std::array<const char*, kTextOutputs> texts;  // UTF-8; kKept where the call leaves the text
+};
+
+const SunCase kCases[] = {
+    {"Demonstration",
+     "12/23/1997",
+     42.41,
+     "S",
+     0,
+     0.9836,
+     {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
+      " 7h 23m 22s", " 16h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 5h 36m",
+      " 18h 13m"}},
+    {"DayFirst",
+     "23/12/1997",
+     42.41,
+     "S",
+     -1,
+     0.9836,
+     {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
+      " 7h 23m 22s", " 16h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 5h 36m",
+      " 18h 13m"}},
+    {"DaylightTime",
+     "12/23/1997",
+     42.41,
+     "D",
+     0,
+     0.9836,
+     {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
+      " 8h 23m 22s", " 17h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 6h 36m",
+      " 19h 13m"}},
+    {"NorthPole",
+     "12/23/1997",
+     90,
+     "S",
+     0,
+     0.9836,
+     {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
+      "ERROR", "ERROR", kKept, kKept, kKept, kKept}},
+};
+
+std::string RowName(const ::testing::TestParamInfo<SunCase>& row) { return row.param.name; }
+
+class SunFunctionTableTest : public testing_support::Nuvari1Test,
+                             public ::testing::WithParamInterface<SunCase> {
+ protected:
+  // The outputs of one call through the function table, the object's Pie set first.
+  struct Outputs {
+    component::HResult hr = component::kOk;
+    double TrueDistance = -1;
+    std::array<component::Text, kTextOutputs> texts;
+  };
+
+  Outputs Call(const SunCase& c, double pie = 0) {
+    component::Ptr<nuvari::_nuvari1> object = NewObject();
+    Outputs out;
+    if (!object) return out;
+    if (pie != 0) {
+      EXPECT_EQ(object->put_Pie(pie), component::kOk);
+    }
+    component::Text Pdate(component::Utf16FromUtf8(c.Pdate)), Ptime(u"12:15"), PWE(u"W"),
+        userealtime(u"N"), PSTD(component::Utf16FromUtf8(c.PSTD));
+    double plonz = 89.03, Ptz = 6, Platz = c.Platz;
+    std::int16_t edate = c.edate;
+    for (auto& t : out.texts) t = component::Text(u"kept");
+    auto& t = out.texts;
+    nuvari::Dispatch* result = nullptr;
+    out.hr = object->CalcSun(Pdate.address(), Ptime.address(), &plonz, &Ptz, &Platz,
+                             PWE.address(), userealtime.address(), PSTD.address(),
+                             t[0].address(), &out.TrueDistance, t[1].address(), t[2].address(),
+                             t[3].address(), t[4].address(), t[5].address(), t[6].address(),
+                             t[7].address(), t[8].address(), t[9].address(), t[10].address(),
+                             t[11].address(), t[12].address(), &edate, &result);
+    EXPECT_EQ(result, nullptr);
+    // No input is changed.
+    EXPECT_EQ(plonz, 89.03);
+    EXPECT_EQ(Ptz, 6);
+    EXPECT_EQ(Platz, c.Platz);
+    EXPECT_EQ(Pdate.view(), component::Utf16FromUtf8(c.Pdate));
+    return out;
+  }
+};
+
+TEST_P(SunFunctionTableTest, Results) {
+  const SunCase& c = GetParam();
+  const Outputs out = Call(c);
+  ASSERT_EQ(out.hr, component::kOk);
+  EXPECT_EQ(out.TrueDistance, c.TrueDistance);
+  for (std::size_t i = 0; i < kTextOutputs; ++i) {
+    EXPECT_EQ(component::Utf8FromUtf16(out.texts[i].view()), c.texts[i]) << kTextNames[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SunFunctionTableTest, ::testing::ValuesIn(kCases), RowName);
+
+class SunObjectTest : public SunFunctionTableTest {};
+
+// Writing 3 into Pie changes the equatorial results of that object only.
+TEST_F(SunObjectTest, PieOfTheObject) {
+  const Outputs three = Call(kCases[0], 3);
+  ASSERT_EQ(three.hr, component::kOk);
+  EXPECT_EQ(three.texts[0].view(), u"271 57 56");
+  EXPECT_NE(three.texts[1].view(), u"18 8 34");
+  EXPECT_NE(three.texts[4].view(), u"18 08 32");
+  const Outputs fresh = Call(kCases[0]);
+  EXPECT_EQ(fresh.texts[1].view(), u"18 8 34");
+}
+
+TEST_F(SunObjectTest, BadDateFailsWithTypeMismatchAndWritesNothing) {
+  SunCase bad = kCases[0];
+  bad.Pdate = "1/5/1997";
+  component::ClearErrorInfo();
+  const Outputs out = Call(bad);
+  EXPECT_EQ(out.hr, component::kRuntimeTypeMismatch);
+  EXPECT_EQ(component::TakeErrorInfo().code, component::kRuntimeTypeMismatch);
+  EXPECT_EQ(out.TrueDistance, -1);
+  for (const auto& t : out.texts) EXPECT_EQ(t.view(), u"kept");
+}
+
+// The same cases as one autocall request each, every argument named.
+class SunAutocallTest : public testing_support::Nuvari1Test {};
+
+nlohmann::json Request(const SunCase& c) {
+  nlohmann::json args = {{"Pdate", c.Pdate}, {"Ptime", "12:15"},      {"plonz", 89.03},
+                         {"Ptz", 6},         {"Platz", c.Platz},      {"PWE", "W"},
+                         {"userealtime", "N"}, {"PSTD", c.PSTD},      {"edate", c.edate},
+                         {"TrueDistance", -1}};
+  for (const char* name : kTextNames) args[name] = kKept;
+  return {{"member", "CalcSun"}, {"args", args}};
+}
+
+TEST_F(SunAutocallTest, SameResultsAsTheFunctionTable) {
+  if (testing_paths::AutocallFile()[0] == '\0') GTEST_SKIP() << "autocall is not built";
+  std::vector<std::string> lines;
+  for (const SunCase& c : kCases) lines.push_back(Request(c).dump());
+  nlohmann::json bad = Request(kCases[0]);
+  bad["args"]["Pdate"] = "1/5/1997";
+  lines.push_back(bad.dump());
+  nlohmann::json pie = Request(kCases[0]);
+  pie["put"] = {{"Pie", 3}};
+  lines.push_back(pie.dump());
+
+  const testing_support::AutocallRun run = testing_support::RunAutocall({"nuvari2.nuvari1"}, lines);
+  ASSERT_EQ(run.responses.size(), lines.size()) << run.error_output;
+  for (std::size_t k = 0; k < std::size(kCases); ++k) {
+    const SunCase& c = kCases[k];
+    const nlohmann::json& r = run.responses[k];
+    ASSERT_EQ(r.value("ok", false), true) << c.name << " " << r.dump();
+    EXPECT_EQ(r["args"]["TrueDistance"].get<double>(), c.TrueDistance) << c.name;
+    for (std::size_t i = 0; i < kTextOutputs; ++i) {
+      EXPECT_EQ(r["args"][kTextNames[i]].get<std::string>(), c.texts[i])
+          << c.name << " " << kTextNames[i];
+    }
+  }
+  const nlohmann::json& failed = run.responses[std::size(kCases)];
+  EXPECT_EQ(failed.value("ok", true), false);
+  EXPECT_EQ(failed["error"]["kind"], "type_mismatch");
+  EXPECT_EQ(failed["args"]["TrueLongitude"], kKept);
+  EXPECT_EQ(failed["args"]["TrueDistance"].get<double>(), -1);
+  const nlohmann::json& three = run.responses[std::size(kCases) + 1];
+  EXPECT_EQ(three["args"]["TrueLongitude"], "271 57 56");
+  EXPECT_NE(three["args"]["TrueRa"], "18 8 34");
+}
+
+}  // namespace
