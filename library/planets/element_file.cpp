@@ -218,6 +218,7 @@ const char* PlanetName(int planet) noexcept {
 double ReduceMeanLongitude(double L) noexcept {
   // Each repeated step of 360 is exact for such values, so the remainder gives the same bits as
   // the steps would, without a loop that a huge value could keep going.
+  if (!std::isfinite(L)) return L;
   if (L > 360) {
     const double r = std::fmod(L, 360.0);
     return r == 0 ? 360.0 : r;

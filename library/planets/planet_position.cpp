@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 #include "library/core/numeric.h"
@@ -28,13 +27,6 @@ void CheckEccentricity(int planet, double e, const char* which) {
                    (divides_by_e ? " and e > 0" : ""));
 }
 
-// True anomaly for the corrected mean anomaly and eccentricity. A mean anomaly that is not a
-// finite number gives not-a-number without entering the iteration.
-double TrueAnomaly(double M, double e) {
-  if (!std::isfinite(M)) return std::numeric_limits<double>::quiet_NaN();
-  return SolveKepler(M, e).nu;
-}
-
 // The results of one pass of the orbit computation.
 struct PassResult {
   double l_prime;  // heliocentric longitude, radians
@@ -56,7 +48,7 @@ PassResult RunPass(double pie, double T, int planet, const ElementTable& table, 
   const double e = el.e + p.de;
   CheckEccentricity(planet, e, "a corrected eccentricity");
   const double M = m[k] + p.dM;
-  const double nu = TrueAnomaly(M, e);
+  const double nu = SolveKepler(M, e).nu;
   double r = ((el.a + p.da) * (1 - e * e)) / (e * std::cos(nu) + 1);
   const double l = CalcRadians((CalcDegrees(nu) + el.perihelion) + CalcDegrees(p.dL - p.dM));
   const double node = CalcRadians(el.node);
