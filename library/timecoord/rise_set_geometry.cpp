@@ -14,7 +14,7 @@
 namespace nuvari {
 namespace {
 
-constexpr double kPoleThreshold = 1e-10;       // cos(delta) * cos(phi) below this: a pole
+constexpr double kPoleThreshold = 1e-10;         // cos(delta) * cos(phi) below this: a pole
 constexpr double kHoursPerRadian = 3.819718634;  // ten digits, not derived from Pie
 constexpr double kFullTurn = 6.283185308;        // ten-digit full turn of the azimuths
 constexpr double kDayHours = 24;
@@ -131,8 +131,8 @@ RiseSetGeometry RiseSetHourAngles(double phi, double delta, double alpha, double
   if (c > 1) c = 1;
   if (c < -1) c = -1;
   const double psi = CalcACS(c);
-  const double y = x * std::sin(psi);             // hour-angle correction, radians
-  const double delta_shifted = delta + x * c;     // declination shifted by the allowance
+  const double y = x * std::sin(psi);          // hour-angle correction, radians
+  const double delta_shifted = delta + x * c;  // declination shifted by the allowance
   // Cosine of the hour angle at the horizon; exactly -1 and 1 still rise and set.
   const double k = (-1 * std::sin(phi) * std::tan(delta_shifted)) / std::cos(phi);
   if (k < -1) {
@@ -159,8 +159,8 @@ RiseSetGeometry RiseSetHourAngles(double phi, double delta, double alpha, double
 
 void RiseSet(double& Lng, std::u16string_view PSTD, std::u16string_view Pdate, double Platz,
              double Ptz, std::u16string_view userealtime, double RAhours, double RAminutes,
-             double RAseconds, double DECdegrees, double DECminutes, double DECseconds,
-             float& err1, component::TextPtr& RiseTime, component::TextPtr& setTime) {
+             double RAseconds, double DECdegrees, double DECminutes, double DECseconds, float& err1,
+             component::TextPtr& RiseTime, component::TextPtr& setTime) {
   // From here on Lng is the longitude in hours, east positive.
   Lng = -Lng;
   Lng = Lng / 15;

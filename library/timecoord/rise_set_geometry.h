@@ -40,7 +40,7 @@ RiseSetGeometry RiseSetHourAngles(double phi, double delta, double alpha, double
 //   Fails:     type mismatch or overflow of the date fields (Lng already overwritten).
 void RiseSet(double& Lng, std::u16string_view PSTD, std::u16string_view Pdate, double Platz,
              double Ptz, std::u16string_view userealtime, double RAhours, double RAminutes,
-             double RAseconds, double DECdegrees, double DECminutes, double DECseconds,
-             float& err1, component::TextPtr& RiseTime, component::TextPtr& setTime);
+             double RAseconds, double DECdegrees, double DECminutes, double DECseconds, float& err1,
+             component::TextPtr& RiseTime, component::TextPtr& setTime);
 
 }  // namespace nuvari

@@ -23,8 +23,8 @@ struct Position {
 Position Precess(std::u16string_view year, std::u16string_view month, std::u16string_view day,
                  const Position& from, double epoch) {
   Position p = from;
-  Precession(year, month, day, p.ra.whole, p.ra.minutes, p.ra.seconds, p.dec.whole,
-             p.dec.minutes, p.dec.seconds, epoch);
+  Precession(year, month, day, p.ra.whole, p.ra.minutes, p.ra.seconds, p.dec.whole, p.dec.minutes,
+             p.dec.seconds, epoch);
   return p;
 }
 
@@ -152,8 +152,10 @@ INSTANTIATE_TEST_SUITE_P(Dates, PrecessionOverflowTest, ::testing::Values(
 TEST(PrecessionTest, AbsurdPositionsFlowThrough) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  const Position rows[] = {{{kNaN, 0, 0}, {10, 0, 0}},   {{1e300, 0, 0}, {1e300, 0, 0}},
-                           {{0, 0, 0}, {90, 0, 0}},      {{-kInf, 0, 0}, {0, kInf, 0}},
+  const Position rows[] = {{{kNaN, 0, 0}, {10, 0, 0}},
+                           {{1e300, 0, 0}, {1e300, 0, 0}},
+                           {{0, 0, 0}, {90, 0, 0}},
+                           {{-kInf, 0, 0}, {0, kInf, 0}},
                            {{1e-300, 0, 0}, {-90, 0, 0}}};
   for (const Position& from : rows) {
     EXPECT_NO_THROW(Precess(u"32767", u"-32768", u"1e300", from, -32768));

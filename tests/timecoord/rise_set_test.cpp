@@ -1,5 +1,3 @@
-#include "library/timecoord/rise_set_geometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
+#include "library/timecoord/rise_set_geometry.h"
 #include "platform/component/text.h"
 
 namespace nuvari {
@@ -113,7 +112,7 @@ TEST(RiseSetHourAnglesTest, LimitsTheHorizonSlopeBeyondTheZenith) {
     double phi, delta, shift;
   };
   const Row rows[] = {{Deg(40), Deg(-50.4), kStarAllowance},
-                     {Deg(-40), Deg(50.4), -kStarAllowance}};
+                      {Deg(-40), Deg(50.4), -kStarAllowance}};
   for (const Row& row : rows) {
     ASSERT_GT(std::fabs(std::sin(row.phi) / std::cos(row.delta)), 1);
     const RiseSetGeometry with = RiseSetHourAngles(row.phi, row.delta, 3, kStarAllowance);
@@ -173,9 +172,9 @@ RiseSetOutputs CallRiseSet(const RiseSetInputs& in) {
   component::Text rise(u"rise as passed");
   component::Text set(u"set as passed");
   try {
-    RiseSet(out.Lng, in.PSTD, in.Pdate, in.Platz, in.Ptz, in.userealtime, in.RAhours,
-            in.RAminutes, in.RAseconds, in.DECdegrees, in.DECminutes, in.DECseconds, out.err1,
-            *rise.address(), *set.address());
+    RiseSet(out.Lng, in.PSTD, in.Pdate, in.Platz, in.Ptz, in.userealtime, in.RAhours, in.RAminutes,
+            in.RAseconds, in.DECdegrees, in.DECminutes, in.DECseconds, out.err1, *rise.address(),
+            *set.address());
   } catch (...) {
     out.RiseTime = rise.view();
     out.setTime = set.view();
