@@ -30,8 +30,8 @@ void CalcMoon(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, 
   double gmt_year = 0;
   Bool16 next_day = kFalse;
   Bool16 previous_day = kFalse;
-  ConvertToGMT(u"N", Pdate, Ptime, Ptz, edate, gmt_hour, gmt_minute, gmt_month, gmt_day,
-               gmt_year, next_day, previous_day);
+  ConvertToGMT(u"N", Pdate, Ptime, Ptz, edate, gmt_hour, gmt_minute, gmt_month, gmt_day, gmt_year,
+               next_day, previous_day);
 
   // Observer: a western longitude is negated in the caller's variable itself.
   const double phi = CalcRadians(Platz);

@@ -33,9 +33,9 @@ double Reduce24(double v) {
 
 // Universal time of a Greenwich sidereal time on the Greenwich date.
 struct UniversalTime {
-  double hours;         // decimal hours
-  double whole_hours;   // whole hours of the split
-  double whole_minutes; // whole minutes of the split
+  double hours;          // decimal hours
+  double whole_hours;    // whole hours of the split
+  double whole_minutes;  // whole minutes of the split
 };
 
 class SiderealToUniversal {
@@ -59,8 +59,8 @@ bool NearGreenwichMidnight(double ut) { return ut > 23 || ut < 1; }
 
 }  // namespace
 
-MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t Y,
-                              std::int16_t Mo, double day0, double phi, double lambda_obs) {
+MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t Y, std::int16_t Mo,
+                              double day0, double phi, double lambda_obs) {
   MoonRiseSetResult result{};
   const double d0 = DayNumber(day0, Mo, Y);  // 0 h universal time of the Greenwich date
   const double lambda_h = lambda_obs / 15;

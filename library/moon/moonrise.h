@@ -25,7 +25,7 @@ struct MoonRiseSetResult {
 //              lambda_obs  longitude, degrees, east positive
 //   Returned:  status; when it is kRisesAndSets also the times, azimuths and flags
 //   Fails:     only where the calendar conversions fail.
-MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t Y,
-                              std::int16_t Mo, double day0, double phi, double lambda_obs);
+MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t Y, std::int16_t Mo,
+                              double day0, double phi, double lambda_obs);
 
 }  // namespace nuvari

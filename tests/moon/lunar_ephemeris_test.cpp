@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "library/core/runtime_error.h"
@@ -11,6 +12,11 @@
 
 namespace nuvari {
 namespace {
+
+// Test rows print as their names.
+template <class Row>
+requires requires(const Row& r) { r.name; }
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 using testing_moon::CallCalcMoon;
 using testing_moon::MoonInputs;
@@ -86,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "W" negates the caller's longitude in place; the result is that of the east-positive
         // value.
         EquivalentCase{"WestIsNegatedEast", MoonInputs{},
-                       With([](MoonInputs& i) { i.Lng = -89.03, i.PWE = u"E"; }), -89.03,
-                       -89.03},
+                       With([](MoonInputs& i) { i.Lng = -89.03, i.PWE = u"E"; }), -89.03, -89.03},
         // Only an upper-case "W" means west.
         EquivalentCase{"LowerCaseWIsEast", With([](MoonInputs& i) { i.PWE = u"w"; }),
                        With([](MoonInputs& i) { i.PWE = u"E"; }), 89.03, 89.03},
@@ -96,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                        With([](MoonInputs& i) { i.PWE = u""; }), 89.03, 89.03},
         // The zone only moves the input time: the rise and set times are universal.
         EquivalentCase{"ZoneShiftsOnlyTheInstant", MoonInputs{},
-                       With([](MoonInputs& i) { i.Ptime = u"18:15", i.Ptz = 0; }), -89.03,
-                       -89.03},
+                       With([](MoonInputs& i) { i.Ptime = u"18:15", i.Ptz = 0; }), -89.03, -89.03},
         EquivalentCase{"DayFirstDate", MoonInputs{},
                        With([](MoonInputs& i) { i.Pdate = u"23/12/1997", i.edate = kTrue; }),
                        -89.03, -89.03}),
@@ -150,24 +154,24 @@ TEST_P(CalcMoonEventsTest, WritesTheMarks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, CalcMoonEventsTest,
-    ::testing::Values(
-        EventCase{"NorthPole", With([](MoonInputs& i) { i.Platz = 90; }), "* ERROR *",
-                  "* ERROR *", "untouched", "untouched"},
-        EventCase{"SouthPole", With([](MoonInputs& i) { i.Platz = -90; }), "* ERROR *",
-                  "* ERROR *", "untouched", "untouched"},
-        // The Moon north of the equator stays above the horizon near the north pole, and
-        // below it two weeks later.
-        EventCase{"AboveAllDay", Place(u"01/14/2000", u"12:00", 89.9, 0), "* ERROR *",
-                  "* ERROR *", "untouched", "untouched"},
-        EventCase{"BelowAllDay", Place(u"01/01/2000", u"12:00", 89.9, 0), "* ERROR *",
-                  "* ERROR *", "untouched", "untouched"},
-        // Rising at about 23 h universal time.
-        EventCase{"RisingBeforeMidnight", Place(u"01/26/2000", u"12:00", 0, 0), "No Moonrise",
-                  " 10h 38m", "", nullptr},
-        // Setting estimated just after midnight in the first pass: the flag stands although
-        // the final time is later.
-        EventCase{"SettingFlaggedInTheFirstPass", Place(u"01/14/2000", u"12:00", 65, 0),
-                  " 11h 25m", "No Moonset", nullptr, ""}),
+    ::testing::Values(EventCase{"NorthPole", With([](MoonInputs& i) { i.Platz = 90; }), "* ERROR *",
+                                "* ERROR *", "untouched", "untouched"},
+                      EventCase{"SouthPole", With([](MoonInputs& i) { i.Platz = -90; }),
+                                "* ERROR *", "* ERROR *", "untouched", "untouched"},
+                      // The Moon north of the equator stays above the horizon near the north pole,
+                      // and below it two weeks later.
+                      EventCase{"AboveAllDay", Place(u"01/14/2000", u"12:00", 89.9, 0), "* ERROR *",
+                                "* ERROR *", "untouched", "untouched"},
+                      EventCase{"BelowAllDay", Place(u"01/01/2000", u"12:00", 89.9, 0), "* ERROR *",
+                                "* ERROR *", "untouched", "untouched"},
+                      // Rising at about 23 h universal time.
+                      EventCase{"RisingBeforeMidnight", Place(u"01/26/2000", u"12:00", 0, 0),
+                                "No Moonrise", " 10h 38m", "", nullptr},
+                      // Setting estimated just after midnight in the first pass: the flag stands
+                      // although the final time is later.
+                      EventCase{"SettingFlaggedInTheFirstPass",
+                                Place(u"01/14/2000", u"12:00", 65, 0), " 11h 25m", "No Moonset",
+                                nullptr, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct PhaseCase {
@@ -237,15 +241,16 @@ TEST_P(CalcMoonFailureTest, FailsBeforeWritingAnything) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CalcMoonFailureTest,
-    ::testing::Values(
-        FailureCase{"OneDigitMonth", With([](MoonInputs& i) { i.Pdate = u"1/5/1997"; }),
-                    ErrorKind::kTypeMismatch},
-        FailureCase{"EmptyDate", With([](MoonInputs& i) { i.Pdate = u""; }),
-                    ErrorKind::kTypeMismatch},
-        FailureCase{"EmptyTime", With([](MoonInputs& i) { i.Ptime = u""; }),
-                    ErrorKind::kTypeMismatch},
-        FailureCase{"TwoDigitYear", With([](MoonInputs& i) { i.Pdate = u"12/23/97"; }),
-                    ErrorKind::kTypeMismatch}),
+    ::testing::Values(FailureCase{"OneDigitMonth",
+                                  With([](MoonInputs& i) { i.Pdate = u"1/5/1997"; }),
+                                  ErrorKind::kTypeMismatch},
+                      FailureCase{"EmptyDate", With([](MoonInputs& i) { i.Pdate = u""; }),
+                                  ErrorKind::kTypeMismatch},
+                      FailureCase{"EmptyTime", With([](MoonInputs& i) { i.Ptime = u""; }),
+                                  ErrorKind::kTypeMismatch},
+                      FailureCase{"TwoDigitYear",
+                                  With([](MoonInputs& i) { i.Pdate = u"12/23/97"; }),
+                                  ErrorKind::kTypeMismatch}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct HostileCase {

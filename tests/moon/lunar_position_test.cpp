@@ -4,12 +4,18 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "library/core/numeric.h"
 
 namespace nuvari {
 namespace {
+
+// Test rows print as their names.
+template <class Row>
+requires requires(const Row& r) { r.name; }
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 constexpr double kFullTurn = 6.283185308;
 
@@ -33,16 +39,15 @@ TEST_P(MoonPositionTest, GivesTheMoonsPlace) {
   EXPECT_NEAR(MoonDistance(moon.parallax), c.distance_km, c.distance_tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Instants, MoonPositionTest,
-    ::testing::Values(
-        // 1997 December 23, 18:15 Greenwich time.
-        PositionCase{"December1997", 35786.260417, 202.04, 3.157, 0.9087, 402191, 0.005, 0.0005,
-                     0.00005, 0.5},
-        // 1992 April 12, 0 h: a published ephemeris of a fuller theory.
-        PositionCase{"April1992", 33704.5, 133.162655, -3.229126, 0.991990, 368409.7, 0.003,
-                     0.0015, 0.0001, 20}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Instants, MoonPositionTest,
+                         ::testing::Values(
+                             // 1997 December 23, 18:15 Greenwich time.
+                             PositionCase{"December1997", 35786.260417, 202.04, 3.157, 0.9087,
+                                          402191, 0.005, 0.0005, 0.00005, 0.5},
+                             // 1992 April 12, 0 h: a published ephemeris of a fuller theory.
+                             PositionCase{"April1992", 33704.5, 133.162655, -3.229126, 0.991990,
+                                          368409.7, 0.003, 0.0015, 0.0001, 20}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MoonDistanceTest, WholeKilometresAndDiameterAtTheWorkedInstant) {
   const double distance = MoonDistance(MoonPosition(35786.260417).parallax);

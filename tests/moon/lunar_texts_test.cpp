@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "library/core/numeric.h"
@@ -9,6 +10,11 @@
 
 namespace nuvari {
 namespace {
+
+// Test rows print as their names.
+template <class Row>
+requires requires(const Row& r) { r.name; }
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 enum class Form { kAngle, kHour, kDeclination, kAzimuth };
 
@@ -50,17 +56,14 @@ double Dms(double d, double m, double s) { return ConvertToDecimal(s, m, d); }
 INSTANTIATE_TEST_SUITE_P(
     Values, MoonTextFormTest,
     ::testing::Values(
-        FormCase{"AngleRoundsTheSeconds", Form::kAngle, Dms(123, 27, 21.6),
-                 " 123\u00B0 27' 22\""},
+        FormCase{"AngleRoundsTheSeconds", Form::kAngle, Dms(123, 27, 21.6), " 123\u00B0 27' 22\""},
         FormCase{"AngleHalfSecondToEven", Form::kAngle, Dms(3, 9, 24.5), " 3\u00B0 9' 24\""},
-        FormCase{"AngleCarriesIntoDegrees", Form::kAngle, Dms(359, 59, 59.6),
-                 " 360\u00B0 0' 0\""},
+        FormCase{"AngleCarriesIntoDegrees", Form::kAngle, Dms(359, 59, 59.6), " 360\u00B0 0' 0\""},
         FormCase{"AngleNegative", Form::kAngle, Dms(-5, 59, 59.6), "-6\u00B0 0' 0\""},
         FormCase{"AngleBetweenMinusOneAndZero", Form::kAngle, -0.5, "-0\u00B0 30' 0\""},
         FormCase{"HourTwoDigits", Form::kHour, Dms(5, 7, 9.4), "05h07m09s"},
         FormCase{"HourNotWrapped", Form::kHour, Dms(23, 59, 59.6), "24h00m00s"},
-        FormCase{"DeclinationNegative", Form::kDeclination, Dms(-5, 3, 2),
-                 "-05\u00B003'02\""},
+        FormCase{"DeclinationNegative", Form::kDeclination, Dms(-5, 3, 2), "-05\u00B003'02\""},
         FormCase{"DeclinationPositiveGetsPlus", Form::kDeclination, 12, "+12\u00B000'00\""},
         FormCase{"DeclinationZeroGetsPlus", Form::kDeclination, 0, "+00\u00B000'00\""},
         FormCase{"DeclinationBetweenMinusOneAndZero", Form::kDeclination, -0.25,
