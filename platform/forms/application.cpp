@@ -18,6 +18,12 @@ namespace {
 // The layer's own procedures: tooltips and the modal message box. A constant script; captions
 // and texts reach these procedures only as arguments.
 constexpr const char* kLayerScript = R"tcl(
+# Windows of this layer use an 8-point sans-serif face (Helvetica or what the system maps it to),
+# the usual size of dialog texts, so that captions fit buttons laid out in twips.
+foreach name {TkDefaultFont TkTextFont TkMenuFont TkHeadingFont TkCaptionFont TkTooltipFont} {
+  catch {font configure $name -family Helvetica -size 8}
+}
+
 namespace eval ::forms {
   variable tooltip_delay 500
   variable tooltip_after {}

@@ -89,7 +89,7 @@ Button::Button(Window& window, std::string_view name, std::string_view caption,
   app_.AddCommand(command_, std::move(on_click));
   try {
     app_.Call({"button", path_, "-text", caption, "-command", command_, "-padx", "0", "-pady",
-               "0"});
+               "0", "-highlightthickness", "1", "-borderwidth", "1"});
     Place(app_, path_, app_.ToPixels(place));
     app_.Call({"::forms::SetTooltip", path_, tooltip});
   } catch (...) {

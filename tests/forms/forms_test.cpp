@@ -78,8 +78,9 @@ class WindowTest : public ::testing::Test {
   }
   void TearDown() override { app_.reset(); }
 
-  void WhenMessageBoxOpens(std::function<void(const forms::OpenMessage&)> inspect) {
-    forms_testing::WhenMessageBoxOpens(*app_, std::move(inspect));
+  std::shared_ptr<forms_testing::MessageBoxWatch> WhenMessageBoxOpens(
+      std::function<void(const forms::OpenMessage&)> inspect) {
+    return forms_testing::WhenMessageBoxOpens(*app_, std::move(inspect));
   }
 
   std::unique_ptr<forms::Application> app_;

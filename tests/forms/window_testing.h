@@ -140,28 +140,38 @@ class ScopedEnv {
 };
 
 // Once a message box opens (polled from the event loop, which runs inside the box's wait), hands
-// its caption and text to `inspect` and presses OK. Gives up after about `timeout_ms`.
+// its caption and text to `inspect` and presses OK. Gives up after about `timeout_ms`, or when
+// cancelled, so that a watch never outlives the variables its `inspect` writes to.
 struct MessageBoxWatch {
   forms::Application* app;
   std::function<void(const forms::OpenMessage&)> inspect;
   int tries_left;
+
+  void Cancel() {
+    tries_left = 0;
+    inspect = nullptr;
+  }
 };
 
 inline void PollMessageBox(const std::shared_ptr<MessageBoxWatch>& watch) {
+  if (watch->tries_left <= 0) return;
   if (auto open = forms::CurrentMessageBox(*watch->app)) {
-    watch->inspect(*open);
+    auto inspect = std::move(watch->inspect);
+    watch->Cancel();
+    inspect(*open);
     forms::PressMessageBoxOk(*watch->app);
     return;
   }
   if (--watch->tries_left > 0) watch->app->After(5, [watch] { PollMessageBox(watch); });
 }
 
-inline void WhenMessageBoxOpens(forms::Application& app,
-                                std::function<void(const forms::OpenMessage&)> inspect,
-                                int timeout_ms = 5000) {
+inline std::shared_ptr<MessageBoxWatch> WhenMessageBoxOpens(
+    forms::Application& app, std::function<void(const forms::OpenMessage&)> inspect,
+    int timeout_ms = 5000) {
   auto watch = std::make_shared<MessageBoxWatch>(
       MessageBoxWatch{&app, std::move(inspect), timeout_ms / 5 + 1});
   app.After(0, [watch] { PollMessageBox(watch); });
+  return watch;
 }
 
 }  // namespace forms_testing

@@ -52,17 +52,11 @@ class HandlersTest : public ::testing::Test {
 
 sample_testing::PrivateRegistry* HandlersTest::registry_ = nullptr;
 
-struct MessageCase {
-  const char* name;
-  Handler handler;
-  const char16_t* message;
-};
-
-class ExactMessageTest : public HandlersTest, public ::testing::WithParamInterface<MessageCase> {};
+class ExactMessageTest : public HandlersTest, public ::testing::WithParamInterface<sample_testing::MessageCase> {};
 
 // Each press makes one object, shows one message and leaves no object alive.
 TEST_P(ExactMessageTest, ShowsTheMessageOfTheFixedCall) {
-  const MessageCase& c = GetParam();
+  const sample_testing::MessageCase& c = GetParam();
   const std::vector<std::u16string> shown = Run(c.handler);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(component::Utf8FromUtf16(shown[0]), component::Utf8FromUtf16(c.message));
@@ -70,38 +64,9 @@ TEST_P(ExactMessageTest, ShowsTheMessageOfTheFixedCall) {
   EXPECT_EQ(source_.live, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, ExactMessageTest,
-    ::testing::Values(
-        MessageCase{"AltAzm", Handler::kAltAzm, u"-5.69062851320574, 3.02656864330645"},
-        MessageCase{"JulGreg", Handler::kJulGreg, u"8/29/1984"},
-        MessageCase{"HourAngle", Handler::kHourAngle, u"13 51 40.9"},
-        MessageCase{"Chart", Handler::kChart, u"7 108"},
-        MessageCase{"ToUT", Handler::kToUt, u"3 0 23.125 True False"},
-        MessageCase{"RiseSet", Handler::kRiseSet, u"0, 01:22, 15:04"},
-        MessageCase{"CalcJulian", Handler::kCalcJulian,
-                    u"Modified Julian Date : Days Since Jan 0.5, 1900 30921.5\r\n"
-                    u"Julian Date :  2445941.5"},
-        MessageCase{"ToDec", Handler::kToDec, u"12.5833333333333"},
-        MessageCase{"FromDec", Handler::kFromDec, u"23 , 46 , 40.8"},
-        MessageCase{"Precess", Handler::kPrecess, u"21 25 55.9    -3 47 8.1"},
-        MessageCase{"Sun", Handler::kSun,
-                    u"271 57 56\r\n0.9836\r\n18 8 34\r\n-23 25 20\r\n271 57 31.1\r\n18 08 32\r\n"
-                    u"-23 25 21\r\n32.5728\r\n 7h 23m 22s\r\n 16h 27m 22s\r\n 121\u00B0 40'\r\n"
-                    u" 238\u00B0 20'\r\n 5h 36m\r\n 18h 13m"},
-        // Jupiter for 1997 December 23, 18:15 Greenwich time: the planet's name, then its
-        // heliocentric and geocentric places, distances, apparent place and appearance.
-        MessageCase{"Planet", Handler::kPlanet,
-                    u"JUP\r\n 329\u00B0 2' 47\"\r\n-0\u00B0 58' 40\"\r\n5.02279\r\n"
-                    u" 320\u00B0 35' 31\"\r\n-0\u00B0 52' 27\"\r\n5.61827\r\n21h33m05s\r\n"
-                    u"-15\u00B027'21\"\r\n35.1\r\n48.63\r\n99.456\r\n-2.105"},
-        // The Moon at the same instant, seen from 42.41 N, 89.03 W.
-        MessageCase{"Moon", Handler::kMoon,
-                    u" 202\u00B0 2' 32\"\r\n 3\u00B0 9' 26\"\r\n13h26m15s\r\n"
-                    u"-05\u00B039'14\"\r\n402190\r\n 0\u00B0 29' 43\"\r\n32.977\r\n"
-                    u" 7h 9m\r\n 18h 53m\r\n 95\u00B0 26'\r\n 262\u00B0 6'\r\n"
-                    u" 0\u00B0 54' 31\""}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, ExactMessageTest,
+                         ::testing::ValuesIn(sample_testing::kDemonstrationMessages),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // 366 passes of two objects each after the first object, the dates day by day, nothing shown.
 TEST_F(HandlersTest, SunEphemerisCallsCalcSunForEveryDayOfTheYear) {

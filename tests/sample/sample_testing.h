@@ -228,6 +228,44 @@ class RecordingSource final : public sample::ObjectSource {
   int created = 0;
 };
 
+// The message each button shows with the fixed inputs of its call.
+struct MessageCase {
+  const char* name;  // the button's name
+  sample::Handler handler;
+  const char16_t* message;
+};
+
+inline constexpr MessageCase kDemonstrationMessages[] = {
+    {"AltAzm", sample::Handler::kAltAzm, u"-5.69062851320574, 3.02656864330645"},
+    {"JulGreg", sample::Handler::kJulGreg, u"8/29/1984"},
+    {"HourAngle", sample::Handler::kHourAngle, u"13 51 40.9"},
+    {"Chart", sample::Handler::kChart, u"7 108"},
+    {"ToUT", sample::Handler::kToUt, u"3 0 23.125 True False"},
+    {"RiseSet", sample::Handler::kRiseSet, u"0, 01:22, 15:04"},
+    {"CalcJulian", sample::Handler::kCalcJulian,
+     u"Modified Julian Date : Days Since Jan 0.5, 1900 30921.5\r\n"
+     u"Julian Date :  2445941.5"},
+    {"FromDec", sample::Handler::kFromDec, u"23 , 46 , 40.8"},
+    {"ToDec", sample::Handler::kToDec, u"12.5833333333333"},
+    {"Precess", sample::Handler::kPrecess, u"21 25 55.9    -3 47 8.1"},
+    {"Sun", sample::Handler::kSun,
+     u"271 57 56\r\n0.9836\r\n18 8 34\r\n-23 25 20\r\n271 57 31.1\r\n18 08 32\r\n"
+     u"-23 25 21\r\n32.5728\r\n 7h 23m 22s\r\n 16h 27m 22s\r\n 121\u00B0 40'\r\n"
+     u" 238\u00B0 20'\r\n 5h 36m\r\n 18h 13m"},
+    // Jupiter for 1997 December 23, 18:15 Greenwich time: the planet's name, then its
+    // heliocentric and geocentric places, distances, apparent place and appearance.
+    {"Planet", sample::Handler::kPlanet,
+     u"JUP\r\n 329\u00B0 2' 47\"\r\n-0\u00B0 58' 40\"\r\n5.02279\r\n"
+     u" 320\u00B0 35' 31\"\r\n-0\u00B0 52' 27\"\r\n5.61827\r\n21h33m05s\r\n"
+     u"-15\u00B027'21\"\r\n35.1\r\n48.63\r\n99.456\r\n-2.105"},
+    // The Moon at the same instant, seen from 42.41 N, 89.03 W.
+    {"Moon", sample::Handler::kMoon,
+     u" 202\u00B0 2' 32\"\r\n 3\u00B0 9' 26\"\r\n13h26m15s\r\n"
+     u"-05\u00B039'14\"\r\n402190\r\n 0\u00B0 29' 43\"\r\n32.977\r\n"
+     u" 7h 9m\r\n 18h 53m\r\n 95\u00B0 26'\r\n 262\u00B0 6'\r\n"
+     u" 0\u00B0 54' 31\""},
+};
+
 // The 366 dates of the Sun ephemeris, 1997 December 1 to 1998 December 1, in "MM/DD/YYYY".
 inline std::vector<std::u16string> EphemerisDates() {
   static constexpr int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
