@@ -71,9 +71,15 @@ void BM_CalcSunYear(benchmark::State& state) {
     double d = 0;
     nuvari::CalcCalendarDate(first + static_cast<double>(k), y, m, d);
     const int day = static_cast<int>(d);
-    dates[k] = {static_cast<char16_t>(u'0' + m / 10), static_cast<char16_t>(u'0' + m % 10), u'/',
-                static_cast<char16_t>(u'0' + day / 10), static_cast<char16_t>(u'0' + day % 10),
-                u'/', u'1', u'9', static_cast<char16_t>(u'0' + (y % 100) / 10),
+    dates[k] = {static_cast<char16_t>(u'0' + m / 10),
+                static_cast<char16_t>(u'0' + m % 10),
+                u'/',
+                static_cast<char16_t>(u'0' + day / 10),
+                static_cast<char16_t>(u'0' + day % 10),
+                u'/',
+                u'1',
+                u'9',
+                static_cast<char16_t>(u'0' + (y % 100) / 10),
                 static_cast<char16_t>(u'0' + y % 10)};
   }
   SunOutputs out;

@@ -47,7 +47,7 @@ std::size_t RoundedMagnitudeText(double magnitude, int decimals, char* out) noex
   }
   const auto r = std::to_chars(out, out + 62, magnitude, std::chars_format::fixed, decimals + 1);
   std::size_t length = static_cast<std::size_t>(r.ptr - out) - 1;  // drop the final 5
-  if (decimals == 0) --length;                                      // and the point before it
+  if (decimals == 0) --length;                                     // and the point before it
   return IncrementLastPlace(out, length);
 }
 

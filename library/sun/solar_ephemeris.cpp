@@ -14,7 +14,7 @@
 namespace nuvari {
 namespace {
 
-constexpr double kAberration = 0.00569;           // degrees, the annual aberration
+constexpr double kAberration = 0.00569;               // degrees, the annual aberration
 constexpr double kSemiDiameterAtOneUnit = 961.15876;  // arc seconds
 
 struct Sexagesimal {

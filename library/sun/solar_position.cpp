@@ -114,19 +114,32 @@ struct NutationArguments {
 
   double Of(NutationArgument a) const noexcept {
     switch (a) {
-      case NutationArgument::Omega: return omega;
-      case NutationArgument::TwoL: return two_l;
-      case NutationArgument::TwoOmega: return two_omega;
-      case NutationArgument::TwoLp: return two_lp;
-      case NutationArgument::M: return m;
-      case NutationArgument::Mp: return mp;
-      case NutationArgument::TwoLPlusM: return two_l + m;
-      case NutationArgument::TwoLpMinusOmega: return two_lp - omega;
-      case NutationArgument::TwoLpPlusMp: return two_lp + mp;
-      case NutationArgument::TwoLMinusM: return two_l - m;
-      case NutationArgument::TwoLMinusTwoLpPlusMp: return two_l - two_lp + mp;
-      case NutationArgument::TwoLMinusOmega: return two_l - omega;
-      case NutationArgument::TwoLpMinusMp: return two_lp - mp;
+      case NutationArgument::Omega:
+        return omega;
+      case NutationArgument::TwoL:
+        return two_l;
+      case NutationArgument::TwoOmega:
+        return two_omega;
+      case NutationArgument::TwoLp:
+        return two_lp;
+      case NutationArgument::M:
+        return m;
+      case NutationArgument::Mp:
+        return mp;
+      case NutationArgument::TwoLPlusM:
+        return two_l + m;
+      case NutationArgument::TwoLpMinusOmega:
+        return two_lp - omega;
+      case NutationArgument::TwoLpPlusMp:
+        return two_lp + mp;
+      case NutationArgument::TwoLMinusM:
+        return two_l - m;
+      case NutationArgument::TwoLMinusTwoLpPlusMp:
+        return two_l - two_lp + mp;
+      case NutationArgument::TwoLMinusOmega:
+        return two_l - omega;
+      case NutationArgument::TwoLpMinusMp:
+        return two_lp - mp;
     }
     return 0;
   }

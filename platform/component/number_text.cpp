@@ -25,8 +25,8 @@ std::size_t FormatNumber(double value, int significant_digits, char16_t* out) no
   // The general form: fixed notation for decimal exponents from -5 up to the digit count, an
   // exponent ("1.5E-07", "1E+15") outside it; trailing zeros and a bare point dropped.
   char text[40];
-  const std::to_chars_result result = std::to_chars(
-      text, text + sizeof text, value, std::chars_format::general, significant_digits);
+  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value,
+                                                    std::chars_format::general, significant_digits);
   const auto length = static_cast<std::size_t>(result.ptr - text);
   for (std::size_t i = 0; i < length; ++i) {
     if (text[i] == 'e') text[i] = 'E';

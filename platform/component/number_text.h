@@ -14,8 +14,8 @@ namespace component {
 // Writes into `out` (at least 32 characters) and returns the length.
 std::size_t FormatNumber(double value, int significant_digits, char16_t* out) noexcept;
 
-std::u16string NumberText(double value);             // 15 significant digits
-std::u16string NumberText(float value);              // 7 significant digits
-std::u16string BlankLedNumberText(double value);     // one blank before a value not negative
+std::u16string NumberText(double value);          // 15 significant digits
+std::u16string NumberText(float value);           // 7 significant digits
+std::u16string BlankLedNumberText(double value);  // one blank before a value not negative
 
 }  // namespace component

@@ -26,13 +26,27 @@ TEST_P(ResultTextFormTest, Writes) {
   const FormCase& c = GetParam();
   ResultText t;
   switch (c.form) {
-    case Form::kPlain: t.Plain(c.value); break;
-    case Form::kBlankLed: t.BlankLed(c.value); break;
-    case Form::kTwoDigit: t.TwoDigit(c.value); break;
-    case Form::kMask1: t.Masked(c.value, 1); break;
-    case Form::kMask2: t.Masked(c.value, 2); break;
-    case Form::kMask4: t.Masked(c.value, 4); break;
-    case Form::kMask5: t.Masked(c.value, 5); break;
+    case Form::kPlain:
+      t.Plain(c.value);
+      break;
+    case Form::kBlankLed:
+      t.BlankLed(c.value);
+      break;
+    case Form::kTwoDigit:
+      t.TwoDigit(c.value);
+      break;
+    case Form::kMask1:
+      t.Masked(c.value, 1);
+      break;
+    case Form::kMask2:
+      t.Masked(c.value, 2);
+      break;
+    case Form::kMask4:
+      t.Masked(c.value, 4);
+      break;
+    case Form::kMask5:
+      t.Masked(c.value, 5);
+      break;
   }
   EXPECT_EQ(t.view(), std::u16string_view(c.text));
 }
@@ -63,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The 15-digit text of the double just below 0.5 reads "0.5", which rounds up.
         FormCase{"TwoDigitRoundsTheText", Form::kTwoDigit, 0.49999999999999994, u"01"},
         FormCase{"TwoDigitCarry", Form::kTwoDigit, 99.5, u"100"},
-        FormCase{"TwoDigitFifteenDigits", Form::kTwoDigit, 999999999999999.4,
-                 u"999999999999999"},
+        FormCase{"TwoDigitFifteenDigits", Form::kTwoDigit, 999999999999999.4, u"999999999999999"},
         FormCase{"TwoDigitHuge", Form::kTwoDigit, 1e20, u"1E+20"},
         FormCase{"TwoDigitInfinity", Form::kTwoDigit, -kInf, u"-Infinity"},
         FormCase{"MaskDiameter", Form::kMask4, 32.5727961, u"32.5728"},
@@ -119,21 +132,20 @@ TEST_P(RoundToDecimalsTest, ReadsBackTheMaskedText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, RoundToDecimalsTest,
-    ::testing::Values(RoundCase{"Distance", 0.98360071, 5, 0.9836},
-                      RoundCase{"Elongation", 123.456789, 2, 123.46},
-                      RoundCase{"TieAway", 0.125, 2, 0.13},
-                      RoundCase{"NegativeTieAway", -0.125, 2, -0.13},
-                      RoundCase{"BinaryBelowHalf", 2.675, 2, 2.67},
-                      RoundCase{"WholeTieAway", 2.5, 1, 2.5},
-                      RoundCase{"RoundsToZeroIsPositive", -0.00004, 4, 0.0},
-                      RoundCase{"BinaryAboveHalf", -0.00005, 4, -0.0001},
-                      RoundCase{"Phase", 99.99999, 3, 100.0},
-                      RoundCase{"Huge", 1e300, 5, 1e300},
-                      RoundCase{"Infinity", -kInf, 4, -kInf},
-                      RoundCase{"NaN", kNaN, 4, kNaN}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, RoundToDecimalsTest,
+                         ::testing::Values(RoundCase{"Distance", 0.98360071, 5, 0.9836},
+                                           RoundCase{"Elongation", 123.456789, 2, 123.46},
+                                           RoundCase{"TieAway", 0.125, 2, 0.13},
+                                           RoundCase{"NegativeTieAway", -0.125, 2, -0.13},
+                                           RoundCase{"BinaryBelowHalf", 2.675, 2, 2.67},
+                                           RoundCase{"WholeTieAway", 2.5, 1, 2.5},
+                                           RoundCase{"RoundsToZeroIsPositive", -0.00004, 4, 0.0},
+                                           RoundCase{"BinaryAboveHalf", -0.00005, 4, -0.0001},
+                                           RoundCase{"Phase", 99.99999, 3, 100.0},
+                                           RoundCase{"Huge", 1e300, 5, 1e300},
+                                           RoundCase{"Infinity", -kInf, 4, -kInf},
+                                           RoundCase{"NaN", kNaN, 4, kNaN}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct SecondsCase {
   const char* name;

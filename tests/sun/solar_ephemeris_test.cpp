@@ -46,8 +46,8 @@ struct SunCall {
     CalcSun(pie, Pdate, Ptime, plonz, Ptz, Platz, PWE, userealtime, PSTD, *texts[0].address(),
             TrueDistance, *texts[1].address(), *texts[2].address(), *texts[3].address(),
             *texts[4].address(), *texts[5].address(), *texts[6].address(), *texts[7].address(),
-            *texts[8].address(), *texts[9].address(), *texts[10].address(),
-            *texts[11].address(), *texts[12].address(), edate);
+            *texts[8].address(), *texts[9].address(), *texts[10].address(), *texts[11].address(),
+            *texts[12].address(), edate);
   }
 
   std::u16string_view TrueLongitude() const { return texts[0].view(); }
@@ -130,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalcSunNoEventTest,
                                            NoEventCase{"PolarNight", u"12/23/1997", 75},
                                            NoEventCase{"MidnightSun", u"06/21/1998", 75},
                                            NoEventCase{"SouthernPolarNight", u"06/21/1998", -75},
-                                           NoEventCase{"SouthernMidnightSun", u"12/23/1997",
-                                                       -75}),
+                                           NoEventCase{"SouthernMidnightSun", u"12/23/1997", -75}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CalcSunTest, ContinuousTwilightMarksOnlyTheTwilightTexts) {
@@ -264,8 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, CalcSunFailureTest,
     ::testing::Values(
         FailureCase{"OneDigitMonth", u"1/5/1997", u"12:15", kFalse, ErrorKind::kTypeMismatch},
-        FailureCase{"DayFirstOneDigitDay", u"1/12/1997", u"12:15", kTrue,
-                    ErrorKind::kTypeMismatch},
+        FailureCase{"DayFirstOneDigitDay", u"1/12/1997", u"12:15", kTrue, ErrorKind::kTypeMismatch},
         FailureCase{"EmptyDate", u"", u"12:15", kFalse, ErrorKind::kTypeMismatch},
         // The Sun's own reading takes the year leniently, the Greenwich conversion strictly.
         FailureCase{"TwoDigitYear", u"12/23/97", u"12:15", kFalse, ErrorKind::kTypeMismatch},

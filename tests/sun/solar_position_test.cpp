@@ -100,18 +100,16 @@ TEST_P(EclipticToEquatorialQuadrantTest, RightAscension) {
   EXPECT_LE(alpha, 2 * c.pie);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quadrants, EclipticToEquatorialQuadrantTest,
-                         ::testing::Values(QuadrantCase{"Zero", kPi, 0.0},
-                                           QuadrantCase{"First", kPi, 1.0},
-                                           QuadrantCase{"Second", kPi, 2.0},
-                                           QuadrantCase{"HalfTurn", kPi, kPi},
-                                           QuadrantCase{"Third", kPi, 4.0},
-                                           QuadrantCase{"Fourth", kPi, 6.0},
-                                           QuadrantCase{"PieThreeFirst", 3.0, 1.0},
-                                           QuadrantCase{"PieThreeSecond", 3.0, 2.0},
-                                           QuadrantCase{"PieThreeThird", 3.0, 4.0},
-                                           QuadrantCase{"PieThreeFourth", 3.0, 6.0}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Quadrants, EclipticToEquatorialQuadrantTest,
+    ::testing::Values(QuadrantCase{"Zero", kPi, 0.0}, QuadrantCase{"First", kPi, 1.0},
+                      QuadrantCase{"Second", kPi, 2.0}, QuadrantCase{"HalfTurn", kPi, kPi},
+                      QuadrantCase{"Third", kPi, 4.0}, QuadrantCase{"Fourth", kPi, 6.0},
+                      QuadrantCase{"PieThreeFirst", 3.0, 1.0},
+                      QuadrantCase{"PieThreeSecond", 3.0, 2.0},
+                      QuadrantCase{"PieThreeThird", 3.0, 4.0},
+                      QuadrantCase{"PieThreeFourth", 3.0, 6.0}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SolveKeplerTest, SatisfiesKeplersEquation) {
   for (double e : {0.0, 0.01675104, 0.2056, 0.25, 0.9}) {
@@ -174,16 +172,14 @@ TEST_P(SolarPositionHostileTest, EndsInRange) {
   (void)Nutation(GetParam().D);
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, SolarPositionHostileTest,
-                         ::testing::Values(HostileDayCase{"NaN", kNaN},
-                                           HostileDayCase{"PlusInfinity", kInf},
-                                           HostileDayCase{"MinusInfinity", -kInf},
-                                           HostileDayCase{"Huge", 1e300},
-                                           HostileDayCase{"HugeNegative", -1e300},
-                                           HostileDayCase{"TenMillionYears", 3.6525e9},
-                                           HostileDayCase{"LongestLoop", 1e18},
-                                           HostileDayCase{"FarPast", -3.6525e7}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Days, SolarPositionHostileTest,
+    ::testing::Values(HostileDayCase{"NaN", kNaN}, HostileDayCase{"PlusInfinity", kInf},
+                      HostileDayCase{"MinusInfinity", -kInf}, HostileDayCase{"Huge", 1e300},
+                      HostileDayCase{"HugeNegative", -1e300},
+                      HostileDayCase{"TenMillionYears", 3.6525e9},
+                      HostileDayCase{"LongestLoop", 1e18}, HostileDayCase{"FarPast", -3.6525e7}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Over a long span the longitude stays in range and moves about 0.9856 degrees a day.
 TEST(SolarPositionTest, LongitudeStaysInRangeAndAdvances) {

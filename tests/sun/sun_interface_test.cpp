@@ -19,9 +19,11 @@ namespace {
 constexpr std::size_t kTextOutputs = 13;
 // The text outputs in interface order (TrueDistance, a number, stands after the first).
 constexpr const char* kTextNames[kTextOutputs] = {
-    "TrueLongitude",      "TrueRa",       "TrueDec",       "ApparentLongitude", "ApparentRA",
-    "ApparentDeclination", "AngDiameter", "Sunrise",       "Sunset",            "AzimuthRising",
-    "AzimuthSetting",     "MorningTW",    "EveningTW"};
+    "TrueLongitude",     "TrueRa",         "TrueDec",
+    "ApparentLongitude", "ApparentRA",     "ApparentDeclination",
+    "AngDiameter",       "Sunrise",        "Sunset",
+    "AzimuthRising",     "AzimuthSetting", "MorningTW",
+    "EveningTW"};
 constexpr const char kKept[] = "kept";  // the value every text output starts with
 
 struct SunCase {
@@ -42,8 +44,7 @@ const SunCase kCases[] = {
      0,
      0.9836,
      {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
-      " 7h 23m 22s", " 16h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 5h 36m",
-      " 18h 13m"}},
+      " 7h 23m 22s", " 16h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 5h 36m", " 18h 13m"}},
     {"DayFirst",
      "23/12/1997",
      42.41,
@@ -51,8 +52,7 @@ const SunCase kCases[] = {
      -1,
      0.9836,
      {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
-      " 7h 23m 22s", " 16h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 5h 36m",
-      " 18h 13m"}},
+      " 7h 23m 22s", " 16h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 5h 36m", " 18h 13m"}},
     {"DaylightTime",
      "12/23/1997",
      42.41,
@@ -60,8 +60,7 @@ const SunCase kCases[] = {
      0,
      0.9836,
      {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
-      " 8h 23m 22s", " 17h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 6h 36m",
-      " 19h 13m"}},
+      " 8h 23m 22s", " 17h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 6h 36m", " 19h 13m"}},
     {"NorthPole",
      "12/23/1997",
      90,
@@ -98,12 +97,12 @@ class SunFunctionTableTest : public testing_support::Nuvari1Test,
     for (auto& t : out.texts) t = component::Text(u"kept");
     auto& t = out.texts;
     nuvari::Dispatch* result = nullptr;
-    out.hr = object->CalcSun(Pdate.address(), Ptime.address(), &plonz, &Ptz, &Platz,
-                             PWE.address(), userealtime.address(), PSTD.address(),
-                             t[0].address(), &out.TrueDistance, t[1].address(), t[2].address(),
-                             t[3].address(), t[4].address(), t[5].address(), t[6].address(),
-                             t[7].address(), t[8].address(), t[9].address(), t[10].address(),
-                             t[11].address(), t[12].address(), &edate, &result);
+    out.hr = object->CalcSun(Pdate.address(), Ptime.address(), &plonz, &Ptz, &Platz, PWE.address(),
+                             userealtime.address(), PSTD.address(), t[0].address(),
+                             &out.TrueDistance, t[1].address(), t[2].address(), t[3].address(),
+                             t[4].address(), t[5].address(), t[6].address(), t[7].address(),
+                             t[8].address(), t[9].address(), t[10].address(), t[11].address(),
+                             t[12].address(), &edate, &result);
     EXPECT_EQ(result, nullptr);
     // No input is changed.
     EXPECT_EQ(plonz, 89.03);
@@ -154,9 +153,9 @@ TEST_F(SunObjectTest, BadDateFailsWithTypeMismatchAndWritesNothing) {
 class SunAutocallTest : public testing_support::Nuvari1Test {};
 
 nlohmann::json Request(const SunCase& c) {
-  nlohmann::json args = {{"Pdate", c.Pdate}, {"Ptime", "12:15"},      {"plonz", 89.03},
-                         {"Ptz", 6},         {"Platz", c.Platz},      {"PWE", "W"},
-                         {"userealtime", "N"}, {"PSTD", c.PSTD},      {"edate", c.edate},
+  nlohmann::json args = {{"Pdate", c.Pdate},   {"Ptime", "12:15"}, {"plonz", 89.03},
+                         {"Ptz", 6},           {"Platz", c.Platz}, {"PWE", "W"},
+                         {"userealtime", "N"}, {"PSTD", c.PSTD},   {"edate", c.edate},
                          {"TrueDistance", -1}};
   for (const char* name : kTextNames) args[name] = kKept;
   return {{"member", "CalcSun"}, {"args", args}};

@@ -82,13 +82,13 @@ TEST_P(SunTwilightFailureTest, Fails) {
   EXPECT_FALSE(t.ok);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SunTwilightFailureTest,
-    ::testing::Values(TwilightFailureCase{"ContinuousTwilight", 55, 23.44},
-                      TwilightFailureCase{"SouthernContinuousTwilight", -55, -23.44},
-                      TwilightFailureCase{"MidnightSun", 80, 23.0},
-                      TwilightFailureCase{"PolarNight", 80, -23.0}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SunTwilightFailureTest,
+                         ::testing::Values(TwilightFailureCase{"ContinuousTwilight", 55, 23.44},
+                                           TwilightFailureCase{"SouthernContinuousTwilight", -55,
+                                                               -23.44},
+                                           TwilightFailureCase{"MidnightSun", 80, 23.0},
+                                           TwilightFailureCase{"PolarNight", 80, -23.0}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A second pass at the provisional event times refines the first: on the demonstration day the
 // universal times are those of the local " 7h 23m 22s" and " 16h 27m 22s" shifted by 6 hours.
@@ -112,10 +112,10 @@ TEST(SunRiseSetTest, StatusOfEachCase) {
     double latitude, D;
     int status;
   } rows[] = {
-      {90, 35786.26, 2},       // observer at the pole
-      {75, 35786.26, 1},       // December: the Sun never rises
-      {75, 35966.0, -1},       // June: it never sets
-      {-75, 35786.26, -1},     // southern summer
+      {90, 35786.26, 2},    // observer at the pole
+      {75, 35786.26, 1},    // December: the Sun never rises
+      {75, 35966.0, -1},    // June: it never sets
+      {-75, 35786.26, -1},  // southern summer
       {0, 35786.26, 0},
   };
   for (const Row& row : rows) {
