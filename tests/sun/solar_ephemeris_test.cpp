@@ -192,6 +192,40 @@ TEST(CalcSunTest, EastShiftAtGreenwich) {
   EXPECT_EQ(set.substr(0, 4), " 18h") << set;
 }
 
+struct SignCase {
+  const char* name;
+  const char16_t* Ptime;  // Greenwich time on 1998 March 20, about the equinox
+  const char* apparent_longitude_start;
+  const char* apparent_declination_start;
+};
+class CalcSunSignTest : public ::testing::TestWithParam<SignCase> {};
+
+// Values between -1 and 0 degrees show their minus on the zero degrees, and a declination gets
+// its "+" only when it is not negative: just after the equinox the apparent longitude is
+// slightly negative and is not brought into 0..360.
+TEST_P(CalcSunSignTest, SignOfSmallAngles) {
+  SunCall call;
+  call.Pdate = u"03/20/1998";
+  call.Ptime = GetParam().Ptime;
+  call.Ptz = 0;
+  call.plonz = 0;
+  call.PWE = u"E";
+  call.Run();
+  const std::string longitude = Utf8(call.ApparentLongitude());
+  const std::string declination = Utf8(call.ApparentDeclination());
+  const std::string want_longitude = GetParam().apparent_longitude_start;
+  const std::string want_declination = GetParam().apparent_declination_start;
+  EXPECT_EQ(longitude.substr(0, want_longitude.size()), want_longitude) << longitude;
+  EXPECT_EQ(declination.substr(0, want_declination.size()), want_declination) << declination;
+}
+
+INSTANTIATE_TEST_SUITE_P(Equinox, CalcSunSignTest,
+                         ::testing::Values(SignCase{"Before", u"18:00", "359 55 ", "-00 01 "},
+                                           SignCase{"LongitudeBelowZero", u"19:50", "-0 0 ",
+                                                    "-00 00 "},
+                                           SignCase{"After", u"20:30", "0 1 ", "+00 00 "}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(CalcSunTest, DayFirstDate) {
   SunCall call;
   call.Pdate = u"23/12/1997";
