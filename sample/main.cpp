@@ -6,6 +6,12 @@
 #include "sample/form1.h"
 #include "sample/handlers.h"
 
+// Read by the leak check of a sanitizer build only: the font library under the window toolkit
+// keeps caches that it never frees, the same few allocations however long the program runs.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 int main() {
   try {
     forms::Application app("sample");
