@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/component/type_library.h"
+#include "tests/support/component_fixture.h"
+#include "tests/support/paths.h"
+#include "tests/support/row_name.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::RunAutocall;
+
+class AutocallTest : public testing_support::Nuvari1Test {};
+
+// One request and what its response must hold.
+struct Exchange {
+  const char* name;
+  std::string request;
+  std::string response;  // the whole expected response
+};
+
+class AutocallExchangeTest : public AutocallTest, public ::testing::WithParamInterface<Exchange> {};
+
+TEST_P(AutocallExchangeTest, AnswersWithTheResponse) {
+  const Exchange& c = GetParam();
+  const testing_support::AutocallRun run = RunAutocall({"nuvari2.nuvari1"}, {c.request});
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  ASSERT_EQ(run.responses.size(), 1u);
+  EXPECT_EQ(run.responses[0], json::parse(c.response)) << run.responses[0].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, AutocallExchangeTest,
+    ::testing::Values(
+        Exchange{"PieIsRead", R"({"member":"Pie"})",
+                 R"({"ok":true,"result":3.141592653589793,"args":{}})"},
+        Exchange{"PutComesBeforeTheCall", R"({"member":"Pie","put":{"Pie":3}})",
+                 R"({"ok":true,"result":3.0,"args":{}})"},
+        Exchange{"NamesInAnyLetterCase", R"({"member":"calcitg","args":{"FLAG0":1,"W":-2.5}})",
+                 R"({"ok":true,"result":-2.0,"args":{"w":-2.5,"Flag0":1.0}})"},
+        Exchange{"WipeSucceeds", R"({"member":"Wipe"})", R"({"ok":true,"result":null,"args":{}})"},
+        Exchange{"OutputsComeBack", R"({"member":"ConvertFromDecimal","args":{"x":-12.5}})",
+                 R"({"ok":true,"result":null,"args":{"x":-12.5,"xs":0.0,"xm":30.0,"xd":-12.0}})"},
+        Exchange{"NotANumberAsText", R"({"member":"Log10","args":{"x":-1}})",
+                 R"({"ok":true,"result":"NaN","args":{"x":-1.0}})"},
+        Exchange{"InfinityAsText", R"({"member":"Log10","args":{"x":0}})",
+                 R"({"ok":true,"result":"-Infinity","args":{"x":0.0}})"},
+        Exchange{"InfinityAsInput", R"({"member":"CalcRadians","args":{"x":"-Infinity"}})",
+                 R"({"ok":true,"result":"-Infinity","args":{"x":"-Infinity"}})"},
+        Exchange{"UnknownMember", R"({"member":"CalcStars"})",
+                 R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
+                     "description":"unknown member 'CalcStars'"},"args":{}})"},
+        Exchange{"UnknownParameter", R"({"member":"Log10","args":{"y":1}})",
+                 R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
+                     "description":"member 'Log10' has no parameter 'y'"},"args":{"x":0.0}})"},
+        Exchange{"WrongJsonType", R"({"member":"Log10","args":{"x":"ten"}})",
+                 R"({"ok":false,"error":{"code":-2147352571,"kind":"dispatch",
+                     "description":"argument 'x' must be a number"},"args":{"x":0.0}})"},
+        Exchange{"Int16NeedsAWholeNumber",
+                 R"({"member":"CalcCalendarDate","args":{"DJD":1,"yr":1.5}})",
+                 R"({"ok":false,"error":{"code":-2147352571,"kind":"dispatch",
+                     "description":"argument 'yr' must be a whole number"},
+                     "args":{"DJD":1.0,"yr":0,"mn":0,"dy":0.0}})"},
+        Exchange{"MalformedLine", R"({"member": "Pie")",
+                 R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
+                     "description":"the line is not valid JSON"},"args":{}})"},
+        Exchange{"NotAnObject", R"(["Pie"])",
+                 R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
+                     "description":"a request is an object with a \"member\" string"},"args":{}})"}),
+    testing_support::RowName());
+
+TEST_F(AutocallTest, NegativeZeroIsWrittenAsSuch) {
+  const auto run = RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"CalcRadians","args":{"x":-0.0}})"});
+  ASSERT_EQ(run.responses.size(), 1u);
+  EXPECT_EQ(run.responses[0]["result"].dump(), "-0.0");
+}
+
+TEST_F(AutocallTest, FailureOfTheMethodHasItsKindAndTheOutputsWrittenBeforeIt) {
+  const auto run = RunAutocall({"nuvari2.nuvari1"},
+                               {R"({"member":"CalcCalendarDate","args":{"DJD":1e300}})"});
+  ASSERT_EQ(run.responses.size(), 1u);
+  const json& r = run.responses[0];
+  EXPECT_EQ(r["ok"], false);
+  EXPECT_EQ(r["error"]["kind"], "overflow");
+  EXPECT_EQ(r["error"]["code"], -2146828282);
+  EXPECT_FALSE(r["error"]["description"].get<std::string>().empty());
+  EXPECT_EQ(r["args"]["DJD"], 1e300);
+}
+
+TEST_F(AutocallTest, EachRequestGetsAFreshObjectAndBadLinesDoNotStopIt) {
+  const auto run = RunAutocall({"nuvari2.nuvari1"},
+                               {R"({"member":"Pie","put":{"pie":3}})", "not json", "",
+                                R"({"member":"Nope"})", R"({"member":"Pie"})"});
+  EXPECT_EQ(run.exit_code, 0);
+  ASSERT_EQ(run.responses.size(), 4u);  // the blank line gets no response
+  EXPECT_EQ(run.responses[0]["result"], 3.0);
+  EXPECT_EQ(run.responses[1]["ok"], false);
+  EXPECT_EQ(run.responses[2]["ok"], false);
+  EXPECT_EQ(run.responses[3]["result"], 3.141592653589793);
+}
+
+TEST_F(AutocallTest, DescribeListsEveryMemberWithItsParametersInTableOrder) {
+  const auto run = RunAutocall({"--describe", "nuvari2.nuvari1"}, {});
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  component::TypeLibrary library;
+  ASSERT_EQ(component::LoadTypeLibrary(testing_paths::LibraryFile(), &library, nullptr),
+            component::kOk);
+  const auto& members = library.interface_description.members;
+  ASSERT_EQ(run.responses.size(), 24u);
+  ASSERT_EQ(members.size(), 24u);
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const json& line = run.responses[i];
+    EXPECT_EQ(line["member"], members[i].name);
+    ASSERT_EQ(line["params"].size(), members[i].params.size()) << members[i].name;
+    for (std::size_t p = 0; p < members[i].params.size(); ++p) {
+      EXPECT_EQ(line["params"][p]["name"], members[i].params[p].name);
+    }
+  }
+  EXPECT_EQ(run.responses[0]["kind"], "get");
+  EXPECT_EQ(run.responses[1]["kind"], "put");
+  EXPECT_EQ(run.responses[23]["member"], "Log10");
+  EXPECT_EQ(run.responses[19]["params"][22]["name"], "edate");
+}
+
+TEST(AutocallWithoutRegistrationTest, ExitsNonZeroSayingWhy) {
+  testing_support::PrivateRegistry registry;
+  auto run = RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"Pie"})"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.error_output.find("no class is registered"), std::string::npos);
+  registry.WriteStore("rubbish\n");
+  run = RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"Pie"})"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.error_output.find("line 1"), std::string::npos) << run.error_output;
+}
+
+}  // namespace
