@@ -43,25 +43,19 @@ double Argument(const lunar::SeriesTerm& term, const ArgumentElements& el) {
   return term.d * el.elongation + term.m * el.m + term.mp * el.mp + term.f * el.f;
 }
 
-// Sum of (coefficient * factor) * sin(argument) in table order, degrees.
-double SineSeries(std::span<const lunar::SeriesTerm> terms, const ArgumentElements& el,
-                  const EccentricityFactors& ecc) {
+// Sum of (coefficient * factor) * trig(argument) in table order, degrees.
+template <class Trig>
+double SumSeries(std::span<const lunar::SeriesTerm> terms, const ArgumentElements& el,
+                 const EccentricityFactors& ecc, Trig trig) {
   double sum = 0;
   for (const lunar::SeriesTerm& term : terms) {
-    sum += term.coefficient * FactorValue(term.factor, ecc) * std::sin(Argument(term, el));
+    sum += term.coefficient * FactorValue(term.factor, ecc) * trig(Argument(term, el));
   }
   return sum;
 }
 
-// Sum of (coefficient * factor) * cos(argument) in table order, degrees.
-double CosineSeries(std::span<const lunar::SeriesTerm> terms, const ArgumentElements& el,
-                    const EccentricityFactors& ecc) {
-  double sum = 0;
-  for (const lunar::SeriesTerm& term : terms) {
-    sum += term.coefficient * FactorValue(term.factor, ecc) * std::cos(Argument(term, el));
-  }
-  return sum;
-}
+double Sine(double a) { return std::sin(a); }
+double Cosine(double a) { return std::cos(a); }
 
 // Into 0..6.283185308 by whole turns: while below 0 add one, then while above subtract one, so
 // a value of exactly one turn stays. A value more than a few dozen turns out (only an absurd
@@ -117,14 +111,14 @@ MoonPositionResult MoonPosition(double d) {
   const ArgumentElements el{elongation, m, mp, f};
 
   MoonPositionResult result;
-  result.lambda = ReduceToTurn(lp + CalcRadians(SineSeries(lunar::kLongitudeTerms, el, ecc)));
+  result.lambda = ReduceToTurn(lp + CalcRadians(SumSeries(lunar::kLongitudeTerms, el, ecc, Sine)));
 
-  const double b = SineSeries(lunar::kLatitudeTerms, el, ecc);
+  const double b = SumSeries(lunar::kLatitudeTerms, el, ecc, Sine);
   const double w1 = 0.0004664 * std::cos(om);
   const double w2 = 0.0000754 * std::cos(a2);
   result.beta = (1 - w1 - w2) * CalcRadians(b);
 
-  const double p = 0.950724 + CosineSeries(lunar::kParallaxTerms, el, ecc);
+  const double p = 0.950724 + SumSeries(lunar::kParallaxTerms, el, ecc, Cosine);
   result.parallax = CalcRadians(p);
   return result;
 }

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <ostream>
 
 #include "tests/moon/moon_call.h"
 
@@ -28,11 +27,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace nuvari {
 namespace {
-
-// Test rows print as their names.
-template <class Row>
-requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 using testing_moon::CallCalcMoon;
 using testing_moon::MoonInputs;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <ostream>
 #include <string>
 
 #include "library/core/runtime_error.h"
@@ -12,11 +11,6 @@
 
 namespace nuvari {
 namespace {
-
-// Test rows print as their names.
-template <class Row>
-requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 using testing_moon::CallCalcMoon;
 using testing_moon::MoonInputs;

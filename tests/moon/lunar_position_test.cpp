@@ -4,18 +4,12 @@
 
 #include <cmath>
 #include <limits>
-#include <ostream>
 #include <string>
 
 #include "library/core/numeric.h"
 
 namespace nuvari {
 namespace {
-
-// Test rows print as their names.
-template <class Row>
-requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 constexpr double kFullTurn = 6.283185308;
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <mutex>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -15,11 +14,6 @@
 
 namespace nuvari {
 namespace {
-
-// Test rows print as their names.
-template <class Row>
-requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 using testing_moon::CallCalcMoon;
 using testing_moon::MoonInputs;

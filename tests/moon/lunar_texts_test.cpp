@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "library/core/numeric.h"
@@ -10,11 +9,6 @@
 
 namespace nuvari {
 namespace {
-
-// Test rows print as their names.
-template <class Row>
-requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 enum class Form { kAngle, kHour, kDeclination, kAzimuth };
 
