@@ -104,9 +104,9 @@ void ToUt(ObjectSource& objects, const Presenter& present) {
   std::int16_t nd = kFalse, pd = kFalse;
   EmptyResult result;
   Check(u"ConvertToGMT",
-        object->ConvertToGMT(userealtime.address(), pdate.address(), ptime.address(), &ptz,
-                             &edate, &gmt_hour, &gmt_minute, &gmt_month, &gmt_day, &gmt_year, &nd,
-                             &pd, result.out()));
+        object->ConvertToGMT(userealtime.address(), pdate.address(), ptime.address(), &ptz, &edate,
+                             &gmt_hour, &gmt_minute, &gmt_month, &gmt_day, &gmt_year, &nd, &pd,
+                             result.out()));
   present(ToUtMessage(gmt_hour, gmt_minute, gmt_day, nd, pd));
 }
 
@@ -121,11 +121,10 @@ void RiseSet(ObjectSource& objects, const Presenter& present) {
   float err1 = 0;
   Text rise_time, set_time;
   EmptyResult result;
-  Check(u"RiseSet",
-        object->RiseSet(&lng, pstd.address(), pdate.address(), &platz, &ptz,
-                        userealtime.address(), &ra_hours, &ra_minutes, &ra_seconds, &dec_degrees,
-                        &dec_minutes, &dec_seconds, &err1, rise_time.address(),
-                        set_time.address(), result.out()));
+  Check(u"RiseSet", object->RiseSet(&lng, pstd.address(), pdate.address(), &platz, &ptz,
+                                    userealtime.address(), &ra_hours, &ra_minutes, &ra_seconds,
+                                    &dec_degrees, &dec_minutes, &dec_seconds, &err1,
+                                    rise_time.address(), set_time.address(), result.out()));
   present(RiseSetMessage(err1, rise_time.view(), set_time.view()));
 }
 
@@ -165,12 +164,10 @@ void Precess(ObjectSource& objects, const Presenter& present) {
   double epoch = 1950;
   EmptyResult result;
   // The method replaces the coordinates it is given by the precessed ones.
-  Check(u"Precession",
-        object->Precession(pyear.address(), pmonth.address(), pday.address(), &ra_hours,
-                           &ra_minutes, &ra_seconds, &dec_degrees, &dec_minutes, &dec_seconds,
-                           &epoch, result.out()));
-  present(PrecessMessage(ra_hours, ra_minutes, ra_seconds, dec_degrees, dec_minutes,
-                         dec_seconds));
+  Check(u"Precession", object->Precession(pyear.address(), pmonth.address(), pday.address(),
+                                          &ra_hours, &ra_minutes, &ra_seconds, &dec_degrees,
+                                          &dec_minutes, &dec_seconds, &epoch, result.out()));
+  present(PrecessMessage(ra_hours, ra_minutes, ra_seconds, dec_degrees, dec_minutes, dec_seconds));
 }
 
 // The variables of one CalcSun call: an observer west of Greenwich on standard time, the date and
@@ -196,10 +193,9 @@ struct SunCall {
                          userealtime.address(), pstd.address(), true_longitude.address(),
                          &true_distance, true_ra.address(), true_dec.address(),
                          apparent_longitude.address(), apparent_ra.address(),
-                         apparent_declination.address(), ang_diameter.address(),
-                         sunrise.address(), sunset.address(), azimuth_rising.address(),
-                         azimuth_setting.address(), morning_tw.address(), evening_tw.address(),
-                         &edate, result.out()));
+                         apparent_declination.address(), ang_diameter.address(), sunrise.address(),
+                         sunset.address(), azimuth_rising.address(), azimuth_setting.address(),
+                         morning_tw.address(), evening_tw.address(), &edate, result.out()));
   }
 };
 
@@ -207,12 +203,12 @@ void Sun(ObjectSource& objects, const Presenter& present) {
   Ptr<_nuvari1> object = NewObject(objects);
   SunCall call(u"12/23/1997", u"12:15", 89.03, 6, 42.41);
   call.Run(*object.get());
-  present(SunMessage({call.true_longitude.view(), call.true_distance, call.true_ra.view(),
-                      call.true_dec.view(), call.apparent_longitude.view(),
-                      call.apparent_ra.view(), call.apparent_declination.view(),
-                      call.ang_diameter.view(), call.sunrise.view(), call.sunset.view(),
-                      call.azimuth_rising.view(), call.azimuth_setting.view(),
-                      call.morning_tw.view(), call.evening_tw.view()}));
+  present(
+      SunMessage({call.true_longitude.view(), call.true_distance, call.true_ra.view(),
+                  call.true_dec.view(), call.apparent_longitude.view(), call.apparent_ra.view(),
+                  call.apparent_declination.view(), call.ang_diameter.view(), call.sunrise.view(),
+                  call.sunset.view(), call.azimuth_rising.view(), call.azimuth_setting.view(),
+                  call.morning_tw.view(), call.evening_tw.view()}));
 }
 
 constexpr std::u16string_view kPlanetName = u"JUP";
@@ -234,13 +230,13 @@ void Planet(ObjectSource& objects, const Presenter& present) {
   Check(u"CalcPlanets",
         object->CalcPlanets(pdate.address(), ptime.address(), &lng, &ptz, &platz, pwe.address(),
                             planet.address(), &ip, h_longitude.address(), h_latitude.address(),
-                            &radius_vector, g_longitude.address(), g_latitude.address(),
-                            &dis_earth, ra.address(), declination.address(), &angular_size,
-                            &elongation, &phase, &magnitude, &edate, result.out()));
-  present(PlanetMessage(kPlanetName, {h_longitude.view(), h_latitude.view(), radius_vector,
-                                      g_longitude.view(), g_latitude.view(), dis_earth,
-                                      ra.view(), declination.view(), angular_size, elongation,
-                                      phase, magnitude}));
+                            &radius_vector, g_longitude.address(), g_latitude.address(), &dis_earth,
+                            ra.address(), declination.address(), &angular_size, &elongation, &phase,
+                            &magnitude, &edate, result.out()));
+  present(PlanetMessage(
+      kPlanetName,
+      {h_longitude.view(), h_latitude.view(), radius_vector, g_longitude.view(), g_latitude.view(),
+       dis_earth, ra.view(), declination.view(), angular_size, elongation, phase, magnitude}));
 }
 
 void Moon(ObjectSource& objects, const Presenter& present) {
@@ -257,10 +253,10 @@ void Moon(ObjectSource& objects, const Presenter& present) {
   EmptyResult result;
   Check(u"CalcMoon",
         object->CalcMoon(pdate.address(), ptime.address(), &lng, &ptz, &platz, pwe.address(),
-                         lmoon.address(), latmoon.address(), ra_moon.address(),
-                         dec_moon.address(), &distance_to_moon, ang_diam.address(), &phase,
-                         moonrise.address(), moonset.address(), azimuth_of_rise.address(),
-                         azimuth_of_set.address(), parallax.address(), &edate, result.out()));
+                         lmoon.address(), latmoon.address(), ra_moon.address(), dec_moon.address(),
+                         &distance_to_moon, ang_diam.address(), &phase, moonrise.address(),
+                         moonset.address(), azimuth_of_rise.address(), azimuth_of_set.address(),
+                         parallax.address(), &edate, result.out()));
   present(MoonMessage({lmoon.view(), latmoon.view(), ra_moon.view(), dec_moon.view(),
                        distance_to_moon, ang_diam.view(), phase, moonrise.view(), moonset.view(),
                        azimuth_of_rise.view(), azimuth_of_set.view(), parallax.view()}));

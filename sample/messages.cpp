@@ -95,26 +95,26 @@ std::u16string PrecessMessage(double ra_hours, double ra_minutes, double ra_seco
 }
 
 std::u16string SunMessage(const SunResults& r) {
-  return Join({r.true_longitude, NumberText(r.true_distance), r.true_ra, r.true_dec,
-               r.apparent_longitude, r.apparent_ra, r.apparent_declination, r.ang_diameter,
-               r.sunrise, r.sunset, r.azimuth_rising, r.azimuth_setting, r.morning_tw,
-               r.evening_tw},
-              kLineBreak);
+  return Join(
+      {r.true_longitude, NumberText(r.true_distance), r.true_ra, r.true_dec, r.apparent_longitude,
+       r.apparent_ra, r.apparent_declination, r.ang_diameter, r.sunrise, r.sunset, r.azimuth_rising,
+       r.azimuth_setting, r.morning_tw, r.evening_tw},
+      kLineBreak);
 }
 
 std::u16string PlanetMessage(std::u16string_view planet, const PlanetResults& r) {
-  return Join({planet, r.h_longitude, r.h_latitude, NumberText(r.radius_vector), r.g_longitude,
-               r.g_latitude, NumberText(r.dis_earth), r.ra, r.declination,
-               NumberText(r.angular_size), NumberText(r.elongation), NumberText(r.phase),
-               NumberText(r.magnitude)},
-              kLineBreak);
+  return Join(
+      {planet, r.h_longitude, r.h_latitude, NumberText(r.radius_vector), r.g_longitude,
+       r.g_latitude, NumberText(r.dis_earth), r.ra, r.declination, NumberText(r.angular_size),
+       NumberText(r.elongation), NumberText(r.phase), NumberText(r.magnitude)},
+      kLineBreak);
 }
 
 std::u16string MoonMessage(const MoonResults& r) {
-  return Join({r.lmoon, r.latmoon, r.ra_moon, r.dec_moon, NumberText(r.distance_to_moon),
-               r.ang_diam, NumberText(r.phase), r.moonrise, r.moonset, r.azimuth_of_rise,
-               r.azimuth_of_set, r.parallax},
-              kLineBreak);
+  return Join(
+      {r.lmoon, r.latmoon, r.ra_moon, r.dec_moon, NumberText(r.distance_to_moon), r.ang_diam,
+       NumberText(r.phase), r.moonrise, r.moonset, r.azimuth_of_rise, r.azimuth_of_set, r.parallax},
+      kLineBreak);
 }
 
 std::u16string EphemerisDateText(std::int16_t mn, double dy, std::int16_t yr) {

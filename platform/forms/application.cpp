@@ -4,9 +4,9 @@
 #include <tk.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <exception>
 #include <string>
 #include <thread>

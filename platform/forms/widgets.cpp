@@ -88,8 +88,8 @@ Button::Button(Window& window, std::string_view name, std::string_view caption,
   command_ = "::forms::click" + path_.substr(1);
   app_.AddCommand(command_, std::move(on_click));
   try {
-    app_.Call({"button", path_, "-text", caption, "-command", command_, "-padx", "0", "-pady",
-               "0", "-highlightthickness", "1", "-borderwidth", "1"});
+    app_.Call({"button", path_, "-text", caption, "-command", command_, "-padx", "0", "-pady", "0",
+               "-highlightthickness", "1", "-borderwidth", "1"});
     Place(app_, path_, app_.ToPixels(place));
     app_.Call({"::forms::SetTooltip", path_, tooltip});
   } catch (...) {
@@ -121,8 +121,7 @@ void Button::Press() { app_.Call({path_, "invoke"}); }
 void Button::Hover() { app_.Call({"event", "generate", path_, "<Enter>"}); }
 void Button::Unhover() { app_.Call({"event", "generate", path_, "<Leave>"}); }
 
-Label::Label(Window& window, std::string_view name, std::string_view text,
-             const TwipsRect& place)
+Label::Label(Window& window, std::string_view name, std::string_view text, const TwipsRect& place)
     : app_(window.app()), path_(WidgetPath(name)) {
   RequireNewName(app_, path_);
   const PixelRect r = app_.ToPixels(place);

@@ -1,10 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
@@ -23,6 +24,9 @@ struct TwipsCase {
   int pixels;
 };
 
+// Names the row in test listings.
+inline void PrintTo(const TwipsCase& row, std::ostream* os) { *os << row.name; }
+
 class TwipsToPixelsTest : public ::testing::TestWithParam<TwipsCase> {};
 
 TEST_P(TwipsToPixelsTest, RoundsToNearestPixel) {
@@ -34,9 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
     Conversions, TwipsToPixelsTest,
     ::testing::Values(TwipsCase{"OneInch", 1440, 96, 96}, TwipsCase{"ButtonWidth", 1215, 96, 81},
                       TwipsCase{"ClientWidth", 3915, 96, 261},
-                      TwipsCase{"ClientWidthAt120", 3915, 120, 326},
-                      TwipsCase{"Zero", 0, 96, 0}, TwipsCase{"BelowHalfPixel", 7, 96, 0},
-                      TwipsCase{"AboveHalfPixel", 8, 96, 1},
+                      TwipsCase{"ClientWidthAt120", 3915, 120, 326}, TwipsCase{"Zero", 0, 96, 0},
+                      TwipsCase{"BelowHalfPixel", 7, 96, 0}, TwipsCase{"AboveHalfPixel", 8, 96, 1},
                       TwipsCase{"HalfGoesAwayFromZero", 15, 48, 1},
                       TwipsCase{"NegativeHalf", -15, 48, -1}, TwipsCase{"Negative", -1215, 96, -81},
                       TwipsCase{"HugeClamps", INT_MAX, 10000, INT_MAX},
@@ -47,6 +50,9 @@ struct NoDisplayCase {
   const char* name;
   const char* display;  // null: unset
 };
+
+// Names the row in test listings.
+inline void PrintTo(const NoDisplayCase& row, std::ostream* os) { *os << row.name; }
 
 class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 
@@ -195,8 +201,7 @@ TEST_F(WindowTest, LabelWrapsAtItsWidth) {
 TEST_F(WindowTest, BadWidgetNamesAreRefused) {
   forms::Window window(*app_, "Form1", 3915, 3990);
   for (const char* name : {"", "a.b", "9lives", "a b", "x;destroy ."}) {
-    EXPECT_THROW(forms::Button(window, name, "c", {0, 0, 10, 10}, "", [] {}), forms::Error)
-        << name;
+    EXPECT_THROW(forms::Button(window, name, "c", {0, 0, 10, 10}, "", [] {}), forms::Error) << name;
   }
   forms::Button first(window, "twice", "c", {0, 0, 10, 10}, "", [] {});
   EXPECT_THROW(forms::Button(window, "twice", "c", {0, 0, 10, 10}, "", [] {}), forms::Error);

@@ -6,6 +6,7 @@
 // Xvfb, which picks a free display number itself and reports it once it accepts connections; the
 // server is stopped when the tests end. A DISPLAY that is set is used as it is.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,8 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
@@ -53,9 +52,9 @@ class VirtualDisplay : public ::testing::Environment {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const std::string fd_text = std::to_string(fds[1]);
-    std::vector<std::string> args = {xvfb,    "-displayfd", fd_text, "-screen", "0",
-                                     "1280x1024x24", "-dpi",   "96",    "-nolisten", "tcp",
-                                     "-noreset"};
+    std::vector<std::string> args = {xvfb,        "-displayfd",   fd_text,   "-screen",
+                                     "0",         "1280x1024x24", "-dpi",    "96",
+                                     "-nolisten", "tcp",          "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

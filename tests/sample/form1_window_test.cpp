@@ -1,17 +1,16 @@
 // Form1 as the real window, under a display of its own (Xvfb when DISPLAY is unset).
-#include "sample/form1.h"
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/component/text.h"
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/widgets.h"
+#include "sample/form1.h"
 #include "tests/forms/window_testing.h"
 #include "tests/sample/sample_testing.h"
 
@@ -101,8 +100,8 @@ TEST_F(Form1WindowTest, WindowButtonsAndLabelAreLaidOutAsDesigned) {
     EXPECT_EQ(button.Geometry(), app_->ToPixels(c.place));
     EXPECT_EQ(button.Tooltip(), c.tooltip);
     button.Hover();
-    EXPECT_TRUE(app_->ProcessEventsUntil(
-        [&] { return forms::ShownTooltip(*app_) == c.tooltip; }, 3000));
+    EXPECT_TRUE(
+        app_->ProcessEventsUntil([&] { return forms::ShownTooltip(*app_) == c.tooltip; }, 3000));
     button.Unhover();
   }
 

@@ -1,11 +1,11 @@
 #include "sample/handlers.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/component/text.h"
 #include "tests/sample/sample_testing.h"
@@ -52,7 +52,8 @@ class HandlersTest : public ::testing::Test {
 
 sample_testing::PrivateRegistry* HandlersTest::registry_ = nullptr;
 
-class ExactMessageTest : public HandlersTest, public ::testing::WithParamInterface<sample_testing::MessageCase> {};
+class ExactMessageTest : public HandlersTest,
+                         public ::testing::WithParamInterface<sample_testing::MessageCase> {};
 
 // Each press makes one object, shows one message and leaves no object alive.
 TEST_P(ExactMessageTest, ShowsTheMessageOfTheFixedCall) {

@@ -1,8 +1,9 @@
 #include "sample/messages.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 #include "platform/component/hresult.h"
 
@@ -14,14 +15,18 @@ struct MessageCase {
   std::u16string expected;
 };
 
+// Names the row in test listings.
+inline void PrintTo(const MessageCase& row, std::ostream* os) { *os << row.name; }
+
 class MessageTest : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(MessageTest, BuildsTheExactText) { EXPECT_EQ(GetParam().message, GetParam().expected); }
 
 sample::SunResults DemonstrationSun() {
-  return {u"271 57 56",  0.9836,       u"18 8 34",     u"-23 25 20",  u"271 57 31.1",
-          u"18 08 32",   u"-23 25 21", u"32.5728",     u" 7h 23m 22s", u" 16h 27m 22s",
-          u" 121\u00B0 40'", u" 238\u00B0 20'", u" 5h 36m", u" 18h 13m"};
+  return {u"271 57 56",   0.9836,          u"18 8 34",        u"-23 25 20",
+          u"271 57 31.1", u"18 08 32",     u"-23 25 21",      u"32.5728",
+          u" 7h 23m 22s", u" 16h 27m 22s", u" 121\u00B0 40'", u" 238\u00B0 20'",
+          u" 5h 36m",     u" 18h 13m"};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,16 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
                     u"-23 25 21\r\n32.5728\r\n 7h 23m 22s\r\n 16h 27m 22s\r\n 121\u00B0 40'\r\n"
                     u" 238\u00B0 20'\r\n 5h 36m\r\n 18h 13m"},
         MessageCase{"Planet",
-                    sample::PlanetMessage(u"JUP", {u"a", u"b", 5.0123, u"c", u"d", 4.5, u"e",
-                                                   u"f", 33.25, 41.5, 99.5, -2.1}),
+                    sample::PlanetMessage(u"JUP", {u"a", u"b", 5.0123, u"c", u"d", 4.5, u"e", u"f",
+                                                   33.25, 41.5, 99.5, -2.1}),
                     u"JUP\r\na\r\nb\r\n5.0123\r\nc\r\nd\r\n4.5\r\ne\r\nf\r\n33.25\r\n41.5\r\n"
                     u"99.5\r\n-2.1"},
-        MessageCase{"Moon",
-                    sample::MoonMessage({u"a", u"b", u"13h26m15s", u"-05\u00B039'14\"", 402190,
-                                         u"c", 32.977, u" 7h 9m", u" 18h 53m",
-                                         u" 95\u00B0 26'", u"", u"d"}),
-                    u"a\r\nb\r\n13h26m15s\r\n-05\u00B039'14\"\r\n402190\r\nc\r\n32.977\r\n"
-                    u" 7h 9m\r\n 18h 53m\r\n 95\u00B0 26'\r\n\r\nd"}),
+        MessageCase{
+            "Moon",
+            sample::MoonMessage({u"a", u"b", u"13h26m15s", u"-05\u00B039'14\"", 402190, u"c",
+                                 32.977, u" 7h 9m", u" 18h 53m", u" 95\u00B0 26'", u"", u"d"}),
+            u"a\r\nb\r\n13h26m15s\r\n-05\u00B039'14\"\r\n402190\r\nc\r\n32.977\r\n"
+            u" 7h 9m\r\n 18h 53m\r\n 95\u00B0 26'\r\n\r\nd"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                                            component::kClassNotRegistered, u"no such class"),
                     u"The call CreateInstance(nuvari1) failed: class not registered (error "
                     u"80040154)\r\nno such class"},
-        MessageCase{"UnknownCode", sample::FailureMessage(u"Log10", component::Code(0x8000FFFFu), u""),
+        MessageCase{"UnknownCode",
+                    sample::FailureMessage(u"Log10", component::Code(0x8000FFFFu), u""),
                     u"The call Log10 failed: failure (error 8000FFFF)"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -1,5 +1,6 @@
 // The program itself: without a display it says so and exits; with one it opens Form1.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,11 +9,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/forms/window_testing.h"
 #include "tests/sample/sample_testing.h"
@@ -37,7 +37,7 @@ std::vector<std::string> EnvironmentWith(const std::string& name, const char* va
 struct Finished {
   bool exited = false;  // ended by exit (not by a signal, not still running)
   int status = -1;
-  std::string output;   // standard output and standard error
+  std::string output;  // standard output and standard error
 };
 
 // Starts `argv` with `env`, its output collected in a pipe.
@@ -106,13 +106,16 @@ struct NoDisplayCase {
   const char* display;  // null: unset
 };
 
+// Names the row in test listings.
+inline void PrintTo(const NoDisplayCase& row, std::ostream* os) { *os << row.name; }
+
 class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(NoDisplayTest, ProgramExitsWithAClearMessage) {
   ASSERT_STRNE(testing_paths::SampleFile(), "");
   int output = -1;
-  const pid_t pid = Start({testing_paths::SampleFile()},
-                          EnvironmentWith("DISPLAY", GetParam().display), &output);
+  const pid_t pid =
+      Start({testing_paths::SampleFile()}, EnvironmentWith("DISPLAY", GetParam().display), &output);
   ASSERT_GT(pid, 0);
   const Finished f = Finish(pid, output, 20000);
   ASSERT_TRUE(f.exited) << "the program crashed or hung: " << f.output;
@@ -137,8 +140,8 @@ TEST(ProgramTest, OpensForm1OnTheDisplay) {
   ASSERT_NE(display_variable, nullptr);
   const std::string display = display_variable;
   int output = -1;
-  const pid_t pid = Start({testing_paths::SampleFile()}, EnvironmentWith("DISPLAY", display.c_str()),
-                          &output);
+  const pid_t pid =
+      Start({testing_paths::SampleFile()}, EnvironmentWith("DISPLAY", display.c_str()), &output);
   ASSERT_GT(pid, 0);
   bool found = false;
   std::string listing;

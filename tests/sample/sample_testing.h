@@ -2,14 +2,14 @@
 // Helpers of the sample tests: a private registration store with the built library registered in
 // it, and an object source that counts objects and records the dates of the Sun calls made through
 // the objects it hands out.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <atomic>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "library/nuvari1.h"
 #include "platform/component/activation.h"
@@ -24,8 +24,7 @@ namespace sample_testing {
 class PrivateRegistry {
  public:
   PrivateRegistry() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "sample_test_XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "sample_test_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
     const char* old = std::getenv("COMPONENT_REGISTRY");
@@ -52,7 +51,9 @@ class PrivateRegistry {
     return component::RegisterServerFile(path, false);
   }
   // The built libnuvari.so, with Planet.dat beside it.
-  component::HResult RegisterBuiltLibrary() { return RegisterLibrary(testing_paths::LibraryFile()); }
+  component::HResult RegisterBuiltLibrary() {
+    return RegisterLibrary(testing_paths::LibraryFile());
+  }
 
  private:
   std::filesystem::path folder_;
@@ -123,8 +124,8 @@ class RecordingObject final : public nuvari::_nuvari1 {
           (a, b, c, d, r))
   FORWARD(CalcHourAngle,
           (component::TextPtr * a, component::TextPtr* b, component::TextPtr* c,
-           component::TextPtr* d, component::TextPtr* e, double* f, double* g, double* h,
-           double* i, double* j, double* k, double* l, double* m, component::Dispatch** r),
+           component::TextPtr* d, component::TextPtr* e, double* f, double* g, double* h, double* i,
+           double* j, double* k, double* l, double* m, component::Dispatch** r),
           (a, b, c, d, e, f, g, h, i, j, k, l, m, r))
   FORWARD(CalcLif, (double* w, double* r), (w, r))
   FORWARD(Chart,
@@ -133,18 +134,17 @@ class RecordingObject final : public nuvari::_nuvari1 {
           (a, b, c, d, e, f, r))
   FORWARD(ConvertToGMT,
           (component::TextPtr * a, component::TextPtr* b, component::TextPtr* c, double* d,
-           std::int16_t* e, double* f, double* g, double* h, double* i, double* j,
-           std::int16_t* k, std::int16_t* l, component::Dispatch** r),
+           std::int16_t* e, double* f, double* g, double* h, double* i, double* j, std::int16_t* k,
+           std::int16_t* l, component::Dispatch** r),
           (a, b, c, d, e, f, g, h, i, j, k, l, r))
   FORWARD(Gtime,
-          (double* a, std::int16_t* b, std::int16_t* c, double* d, double* e, double* f,
-           double* g, double* h, double* i, component::Dispatch** r),
+          (double* a, std::int16_t* b, std::int16_t* c, double* d, double* e, double* f, double* g,
+           double* h, double* i, component::Dispatch** r),
           (a, b, c, d, e, f, g, h, i, r))
   FORWARD(RiseSet,
           (double* a, component::TextPtr* b, component::TextPtr* c, double* d, double* e,
-           component::TextPtr* f, double* g, double* h, double* i, double* j, double* k,
-           double* l, float* m, component::TextPtr* n, component::TextPtr* o,
-           component::Dispatch** r),
+           component::TextPtr* f, double* g, double* h, double* i, double* j, double* k, double* l,
+           float* m, component::TextPtr* n, component::TextPtr* o, component::Dispatch** r),
           (a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, r))
   FORWARD(CalcRadians, (double* x, double* r), (x, r))
   FORWARD(CalcITG, (double* w, double* f, double* r), (w, f, r))
@@ -166,16 +166,15 @@ class RecordingObject final : public nuvari::_nuvari1 {
           (component::TextPtr * a, component::TextPtr* b, double* c, double* d, double* e,
            component::TextPtr* f, component::TextPtr* g, std::int16_t* h, component::TextPtr* i,
            component::TextPtr* j, double* k, component::TextPtr* l, component::TextPtr* m,
-           double* n, component::TextPtr* o, component::TextPtr* p, double* q, double* s,
-           double* t, double* u, std::int16_t* v, component::Dispatch** r),
+           double* n, component::TextPtr* o, component::TextPtr* p, double* q, double* s, double* t,
+           double* u, std::int16_t* v, component::Dispatch** r),
           (a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, s, t, u, v, r))
   FORWARD(CalcMoon,
           (component::TextPtr * a, component::TextPtr* b, double* c, double* d, double* e,
            component::TextPtr* f, component::TextPtr* g, component::TextPtr* h,
            component::TextPtr* i, component::TextPtr* j, double* k, component::TextPtr* l,
            double* m, component::TextPtr* n, component::TextPtr* o, component::TextPtr* p,
-           component::TextPtr* q, component::TextPtr* s, std::int16_t* t,
-           component::Dispatch** r),
+           component::TextPtr* q, component::TextPtr* s, std::int16_t* t, component::Dispatch** r),
           (a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, s, t, r))
   FORWARD(Wipe, (component::Dispatch * *r), (r))
   FORWARD(Log10, (double* x, double* r), (x, r))
@@ -234,6 +233,9 @@ struct MessageCase {
   sample::Handler handler;
   const char16_t* message;
 };
+
+// Names the row in test listings.
+inline void PrintTo(const MessageCase& row, std::ostream* os) { *os << row.name; }
 
 inline constexpr MessageCase kDemonstrationMessages[] = {
     {"AltAzm", sample::Handler::kAltAzm, u"-5.69062851320574, 3.02656864330645"},
