@@ -7,6 +7,7 @@
 #include <new>
 
 #include "tests/moon/moon_call.h"
+#include "tests/support/row_name.h"
 
 // Every operator new of this test program is counted. The pair below allocates with malloc and
 // frees with free; g++ cannot see that they belong together once it inlines them.
@@ -58,7 +59,7 @@ MoonInputs AtLatitude(double latitude) {
 INSTANTIATE_TEST_SUITE_P(Calls, CalcMoonAllocationTest,
                          ::testing::Values(AllocationCase{"Demonstration", MoonInputs{}},
                                            AllocationCase{"Pole", AtLatitude(90)}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testing_support::RowName());
 
 }  // namespace
 }  // namespace nuvari

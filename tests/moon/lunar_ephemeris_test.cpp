@@ -8,6 +8,7 @@
 
 #include "library/core/runtime_error.h"
 #include "tests/moon/moon_call.h"
+#include "tests/support/row_name.h"
 
 namespace nuvari {
 namespace {
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         EquivalentCase{"DayFirstDate", MoonInputs{},
                        With([](MoonInputs& i) { i.Pdate = u"23/12/1997", i.edate = kTrue; }),
                        -89.03, -89.03}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testing_support::RowName());
 
 // Places and days where the Moon's rising or setting is not reported as a time.
 struct EventCase {
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"SettingFlaggedInTheFirstPass",
                                 Place(u"01/14/2000", u"12:00", 65, 0), " 11h 25m", "No Moonset",
                                 nullptr, ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testing_support::RowName());
 
 struct PhaseCase {
   const char* name;
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // During a total eclipse of the Moon: the Moon is on the Sun's line.
                       PhaseCase{"FullMoon", u"01/21/2000", u"04:44", 100, 0.02},
                       PhaseCase{"LastQuarter", u"01/28/2000", u"07:57", 50, 1}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testing_support::RowName());
 
 TEST(CalcMoonTest, PieEntersThePhaseAngle) {
   MoonInputs inputs;
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"TwoDigitYear",
                                   With([](MoonInputs& i) { i.Pdate = u"12/23/97"; }),
                                   ErrorKind::kTypeMismatch}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testing_support::RowName());
 
 struct HostileCase {
   const char* name;
@@ -283,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NegativeYear", With([](MoonInputs& i) { i.Pdate = u"01/01/-999"; })},
         HostileCase{"MonthNinetyNine", With([](MoonInputs& i) { i.Pdate = u"99/99/1997"; })},
         HostileCase{"HourNinetyNine", With([](MoonInputs& i) { i.Ptime = u"99:99"; })}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testing_support::RowName());
 
 }  // namespace
 }  // namespace nuvari

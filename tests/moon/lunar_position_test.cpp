@@ -7,6 +7,7 @@
 #include <string>
 
 #include "library/core/numeric.h"
+#include "tests/support/row_name.h"
 
 namespace nuvari {
 namespace {
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Instants, MoonPositionTest,
                              // 1992 April 12, 0 h: a published ephemeris of a fuller theory.
                              PositionCase{"April1992", 33704.5, 133.162655, -3.229126, 0.991990,
                                           368409.7, 0.003, 0.0015, 0.0001, 20}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testing_support::RowName());
 
 TEST(MoonDistanceTest, WholeKilometresAndDiameterAtTheWorkedInstant) {
   const double distance = MoonDistance(MoonPosition(35786.260417).parallax);
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"FiniteHugeNegativeLongitude", -1e150},
                       HostileCase{"Large", 1e20}, HostileCase{"Max", 1.7976931348623157e308},
                       HostileCase{"Denormal", 4.9e-324}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testing_support::RowName());
 
 }  // namespace
 }  // namespace nuvari

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/moon/moon_call.h"
+#include "tests/support/row_name.h"
 
 namespace nuvari {
 namespace {
@@ -266,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Latitudes, CalcMoonSweepTest,
                                            SweepPlace{"South65", -65, 60, u"E"},
                                            SweepPlace{"North89_9", 89.9, 10, u"E"},
                                            SweepPlace{"South89_9", -89.9, 120, u"W"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testing_support::RowName());
 
 }  // namespace
 }  // namespace nuvari

@@ -6,6 +6,7 @@
 
 #include "library/core/numeric.h"
 #include "platform/component/text.h"
+#include "tests/support/row_name.h"
 
 namespace nuvari {
 namespace {
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "-01\u00B000'00\""},
         FormCase{"AzimuthDropsSeconds", Form::kAzimuth, Dms(95, 59, 56.4), " 95\u00B0 59'"},
         FormCase{"AzimuthSetting", Form::kAzimuth, 262.12, " 262\u00B0 7'"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testing_support::RowName());
 
 struct TimeCase {
   const char* name;
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Values, MoonTimeTextTest,
                                            TimeCase{"TwentyFourIsMidnight", 24, 0, " 0h 0m"},
                                            TimeCase{"NegativeHour", -1, 30, " 23h 30m"},
                                            TimeCase{"PastTheDay", 25, 10, " 1h 10m"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testing_support::RowName());
 
 }  // namespace
 }  // namespace nuvari
