@@ -3,6 +3,7 @@
 // converts by-value ones into temporaries, and calls the member through the instance's function
 // table.
 #include <array>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -207,15 +208,9 @@ HResult DispatchInvoke(const InterfaceDescription& description, void* instance,
     pointers[p] = &temporaries.values[p].int16;  // the union's storage holds the value
   }
 
-  union ResultStorage {
-    double number;
-    Dispatch* object;
-    std::int16_t int16;
-    float float32;
-    TextPtr text;
-  } storage;
-  storage.number = 0.0;
-  storage.text = nullptr;
+  // The result pointer's target: eight bytes, aligned for any result type, read back as the
+  // declared type.
+  alignas(8) unsigned char storage[8] = {};
   std::size_t pointer_count = count;
   if (target->result != VarType::kEmpty) pointers[pointer_count++] = &storage;
 
@@ -228,36 +223,36 @@ HResult DispatchInvoke(const InterfaceDescription& description, void* instance,
     FillException(exception, hr);
     return kExceptionOccurred;
   }
+  Variant returned;
+  returned.type = target->result;
+  switch (target->result) {
+    case VarType::kDouble:
+      std::memcpy(&returned.float64, storage, sizeof returned.float64);
+      break;
+    case VarType::kFloat:
+      std::memcpy(&returned.float32, storage, sizeof returned.float32);
+      break;
+    case VarType::kInt16:
+    case VarType::kBool:
+      std::memcpy(&returned.int16, storage, sizeof returned.int16);
+      break;
+    case VarType::kText:
+      std::memcpy(&returned.text, storage, sizeof returned.text);
+      break;
+    case VarType::kObject:
+      std::memcpy(&returned.object, storage, sizeof returned.object);
+      break;
+    case VarType::kError:
+      std::memcpy(&returned.error, storage, sizeof returned.error);
+      break;
+    case VarType::kEmpty:
+      break;
+  }
   if (result != nullptr) {
     VariantClear(*result);
-    switch (target->result) {
-      case VarType::kDouble:
-        *result = VariantOfDouble(storage.number);
-        break;
-      case VarType::kFloat:
-        *result = VariantOfFloat(storage.float32);
-        break;
-      case VarType::kInt16:
-        *result = VariantOfInt16(storage.int16);
-        break;
-      case VarType::kBool:
-        *result = VariantOfBool(storage.int16 == kTrue16);
-        break;
-      case VarType::kText:
-        result->type = VarType::kText;
-        result->text = storage.text;  // the caller's now
-        break;
-      case VarType::kObject:
-        result->type = VarType::kObject;
-        result->object = storage.object;
-        break;
-      default:
-        break;
-    }
-  } else if (target->result == VarType::kText) {
-    TextFree(storage.text);
-  } else if (target->result == VarType::kObject && storage.object != nullptr) {
-    storage.object->Release();
+    *result = returned;  // a text or object result is the caller's now
+  } else {
+    VariantClear(returned);
   }
   return kOk;
 }

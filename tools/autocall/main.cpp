@@ -292,6 +292,7 @@ class Host {
   explicit Host(component::Guid class_id) : class_id_(class_id) {}
 
   Json Answer(const std::string& line) {
+    component::ClearErrorInfo();  // nothing of an earlier request may be taken for this one
     Json response;
     std::vector<Variable> variables;
     Refusal why{component::kOk, "", ""};
