@@ -216,16 +216,23 @@ Application::Application(std::string_view name) {
     throw Error("the window layer could not start: " + reason);
   }
   current_ = this;
-  Call({"wm", "withdraw", "."});
-  double per_inch = 96.0;
   try {
-    per_inch = std::stod(Call({"winfo", "fpixels", ".", "1i"}));
-  } catch (const std::exception&) {
-    per_inch = 96.0;
+    Call({"wm", "withdraw", "."});
+    double per_inch = 96.0;
+    try {
+      per_inch = std::stod(Call({"winfo", "fpixels", ".", "1i"}));
+    } catch (const std::exception&) {
+      per_inch = 96.0;
+    }
+    // Whole dots per inch, as the screen reports its resolution; a nonsense answer means 96.
+    if (!std::isfinite(per_inch) || per_inch < 1.0 || per_inch > 10000.0) per_inch = 96.0;
+    dots_per_inch_ = static_cast<int>(std::lround(per_inch));
+  } catch (...) {
+    Tcl_DeleteInterp(interp_);
+    interp_ = nullptr;
+    current_ = nullptr;
+    throw;
   }
-  // Whole dots per inch, as the screen reports its resolution; a nonsense answer means 96.
-  if (!std::isfinite(per_inch) || per_inch < 1.0 || per_inch > 10000.0) per_inch = 96.0;
-  dots_per_inch_ = static_cast<int>(std::lround(per_inch));
 }
 
 Application::~Application() {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,48 @@ TEST_F(HandlersTest, SunEphemerisCallsCalcSunForEveryDayOfTheYear) {
   EXPECT_EQ(source_.created, 1 + 2 * 366);
   EXPECT_EQ(source_.live, 0);
 }
+
+struct OddStartCase {
+  const char* name;
+  double day_number;      // what CalcJulian hands the ephemeris as its first day
+  std::size_t sun_calls;  // CalcSun calls made before the loop ends
+  const char* report;     // the start of the message shown, or null for none
+};
+
+// Names the row in test listings.
+inline void PrintTo(const OddStartCase& row, std::ostream* os) { *os << row.name; }
+
+class SunEphemerisStartTest : public HandlersTest,
+                              public ::testing::WithParamInterface<OddStartCase> {};
+
+// Whatever day number the loop starts from, it ends: with a report, or at once.
+TEST_P(SunEphemerisStartTest, LoopEndsForAnyFirstDay) {
+  const OddStartCase& c = GetParam();
+  source_.day_number_override = c.day_number;
+  const std::vector<std::u16string> shown = Run(Handler::kSunEphem);
+  EXPECT_EQ(source_.sun_dates.size(), c.sun_calls);
+  if (c.report == nullptr) {
+    EXPECT_TRUE(shown.empty());
+  } else {
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string text = component::Utf8FromUtf16(shown[0]);
+    EXPECT_EQ(text.rfind(c.report, 0), 0u) << text;
+  }
+  EXPECT_EQ(source_.live, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, SunEphemerisStartTest,
+    ::testing::Values(
+        OddStartCase{"Ordinary", 35763.5, 366, nullptr},
+        OddStartCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0, nullptr},
+        OddStartCase{"Infinite", std::numeric_limits<double>::infinity(), 0,
+                     "The call CalcCalendarDate failed: overflow"},
+        // Past 2^53 adding a day changes nothing; the year no longer fits in 16 bits either.
+        OddStartCase{"TooLargeToAdvance", 9007199254740992.0, 0,
+                     "The call CalcCalendarDate failed: overflow"},
+        OddStartCase{"Huge", 1e300, 0, "The call CalcCalendarDate failed: overflow"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(HandlersTest, UnregisteredClassIsReportedAndTheNextPressWorks) {
   {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,8 +67,11 @@ class PrivateRegistry {
 class RecordingObject final : public nuvari::_nuvari1 {
  public:
   RecordingObject(nuvari::_nuvari1* inner, std::vector<std::u16string>* sun_dates,
-                  std::atomic<int>* live)
-      : inner_(inner), sun_dates_(sun_dates), live_(live) {
+                  std::atomic<int>* live, const std::optional<double>* day_number_override)
+      : inner_(inner),
+        sun_dates_(sun_dates),
+        live_(live),
+        day_number_override_(day_number_override) {
     ++*live_;
   }
 
@@ -149,10 +153,6 @@ class RecordingObject final : public nuvari::_nuvari1 {
   FORWARD(CalcRadians, (double* x, double* r), (x, r))
   FORWARD(CalcITG, (double* w, double* f, double* r), (w, f, r))
   FORWARD(CalcDegrees, (double* w, double* r), (w, r))
-  FORWARD(CalcJulian,
-          (double* a, std::int16_t* b, std::int16_t* c, double* d, component::TextPtr* e,
-           component::Dispatch** r),
-          (a, b, c, d, e, r))
   FORWARD(ConvertFromDecimal, (double* a, double* b, double* c, double* d, component::Dispatch** r),
           (a, b, c, d, r))
   FORWARD(ConvertToDecimal, (double* a, double* b, double* c, double* d, component::Dispatch** r),
@@ -180,6 +180,17 @@ class RecordingObject final : public nuvari::_nuvari1 {
   FORWARD(Log10, (double* x, double* r), (x, r))
 #undef FORWARD
 
+  // Forwarded; then the day number is replaced when the source asks for another one.
+  component::HResult CalcJulian(double* Jday, std::int16_t* jmonth, std::int16_t* jyear,
+                                double* DJD, component::TextPtr* ClearFlag,
+                                component::Dispatch** result) noexcept override {
+    const component::HResult hr = inner_->CalcJulian(Jday, jmonth, jyear, DJD, ClearFlag, result);
+    if (component::Succeeded(hr) && DJD != nullptr && day_number_override_->has_value()) {
+      *DJD = **day_number_override_;
+    }
+    return hr;
+  }
+
   component::HResult CalcSun(component::TextPtr* Pdate, component::TextPtr* Ptime, double* plonz,
                              double* Ptz, double* Platz, component::TextPtr* PWE,
                              component::TextPtr* userealtime, component::TextPtr* PSTD,
@@ -205,6 +216,7 @@ class RecordingObject final : public nuvari::_nuvari1 {
   nuvari::_nuvari1* inner_;
   std::vector<std::u16string>* sun_dates_;
   std::atomic<int>* live_;
+  const std::optional<double>* day_number_override_;
   std::uint32_t references_ = 1;
 };
 
@@ -217,7 +229,7 @@ class RecordingSource final : public sample::ObjectSource {
     if (component::Failed(hr)) return hr;
     ++created;
     object = component::Ptr<nuvari::_nuvari1>::Adopt(
-        new RecordingObject(inner.Detach(), &sun_dates, &live));
+        new RecordingObject(inner.Detach(), &sun_dates, &live, &day_number_override));
     return component::kOk;
   }
 
@@ -225,6 +237,7 @@ class RecordingSource final : public sample::ObjectSource {
   std::vector<std::u16string> sun_dates;
   std::atomic<int> live{0};
   int created = 0;
+  std::optional<double> day_number_override;  // the day number CalcJulian returns, when set
 };
 
 // The message each button shows with the fixed inputs of its call.
