@@ -9,8 +9,9 @@
 #include "tests/moon/moon_call.h"
 #include "tests/support/row_name.h"
 
-// Every operator new of this test program is counted. The pair below allocates with malloc and
-// frees with free; g++ cannot see that they belong together once it inlines them.
+// Every operator new of this test program is counted (the nothrow form too, since the plain
+// delete below frees what it gives). The operators allocate with malloc and free with free; g++
+// cannot see that they belong together once it inlines them.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
@@ -22,6 +23,10 @@ void* operator new(std::size_t size) {
   heap_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  heap_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
