@@ -18,16 +18,8 @@ namespace {
 
 [[maybe_unused]] const bool kDisplay = forms_testing::UseVirtualDisplay();
 
-class Form1WindowTest : public ::testing::Test {
+class Form1WindowTest : public sample_testing::RegisteredLibraryTest {
  protected:
-  static void SetUpTestSuite() {
-    registry_ = new sample_testing::PrivateRegistry;
-    ASSERT_EQ(registry_->RegisterBuiltLibrary(), component::kOk);
-  }
-  static void TearDownTestSuite() {
-    delete registry_;
-    registry_ = nullptr;
-  }
   void SetUp() override {
     app_ = std::make_unique<forms::Application>("sample");
     app_->SetTooltipDelay(5);
@@ -49,13 +41,10 @@ class Form1WindowTest : public ::testing::Test {
     return seen;
   }
 
-  static sample_testing::PrivateRegistry* registry_;
   sample_testing::RecordingSource source_;
   std::unique_ptr<forms::Application> app_;
   std::unique_ptr<sample::Form1> form_;
 };
-
-sample_testing::PrivateRegistry* Form1WindowTest::registry_ = nullptr;
 
 struct ButtonCase {
   const char* name;

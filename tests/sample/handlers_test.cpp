@@ -29,16 +29,8 @@ std::vector<std::string> Lines(const std::u16string& message) {
   return lines;
 }
 
-class HandlersTest : public ::testing::Test {
+class HandlersTest : public sample_testing::RegisteredLibraryTest {
  protected:
-  static void SetUpTestSuite() {
-    registry_ = new sample_testing::PrivateRegistry;
-    ASSERT_EQ(registry_->RegisterBuiltLibrary(), component::kOk);
-  }
-  static void TearDownTestSuite() {
-    delete registry_;
-    registry_ = nullptr;
-  }
 
   // Runs a handler with objects that record what happens to them; returns what it presented.
   std::vector<std::u16string> Run(Handler handler) {
@@ -48,11 +40,8 @@ class HandlersTest : public ::testing::Test {
     return shown;
   }
 
-  static sample_testing::PrivateRegistry* registry_;
   sample_testing::RecordingSource source_;
 };
-
-sample_testing::PrivateRegistry* HandlersTest::registry_ = nullptr;
 
 class ExactMessageTest : public HandlersTest,
                          public ::testing::WithParamInterface<sample_testing::MessageCase> {};

@@ -62,6 +62,22 @@ class PrivateRegistry {
   bool had_old_ = false;
 };
 
+// A test suite with the built library registered in a store of its own for the whole suite.
+class RegisteredLibraryTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    registry_ = new PrivateRegistry;
+    ASSERT_EQ(registry_->RegisterBuiltLibrary(), component::kOk);
+  }
+  static void TearDownTestSuite() {
+    delete registry_;
+    registry_ = nullptr;
+  }
+
+ private:
+  static inline PrivateRegistry* registry_ = nullptr;
+};
+
 // Forwards every call to a real object; counts itself among the live objects and records the
 // date text of each CalcSun call.
 class RecordingObject final : public nuvari::_nuvari1 {
