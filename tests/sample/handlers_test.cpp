@@ -31,7 +31,6 @@ std::vector<std::string> Lines(const std::u16string& message) {
 
 class HandlersTest : public sample_testing::RegisteredLibraryTest {
  protected:
-
   // Runs a handler with objects that record what happens to them; returns what it presented.
   std::vector<std::u16string> Run(Handler handler) {
     std::vector<std::u16string> shown;
