@@ -73,6 +73,24 @@ TEST(CalcAltAzmMeridian, ObjectsOnTheMeridianNeverGiveNotANumber) {
   }
 }
 
+// An object at the zenith (or the nadir) has a sine of altitude of 1 up to rounding; a hair
+// beyond must not turn the altitude into not-a-number. Just below 1 the inverse sine loses half
+// its digits, hence 1e-5 degrees.
+TEST(CalcAltAzmZenith, ObjectsAtTheZenithOrNadirHaveAnAltitudeOf90) {
+  int beyond = 0;  // how many rows rounding carried past 1: the sweep must reach some
+  for (double platz = -89.5; platz <= 89.5; platz += 0.25) {
+    const double phi = platz * 0.01745329252;
+    const double w = std::sin(phi) * std::sin(phi) + std::cos(phi) * std::cos(phi);
+    if (w > 1) ++beyond;
+    double alt = 0, azm = 0;
+    CalcAltAzm(platz, 0, 0, 0, platz, 0, 0, alt, azm);
+    ASSERT_NEAR(alt, 90, 1e-5) << platz;
+    CalcAltAzm(platz, 12, 0, 0, -platz, 0, 0, alt, azm);
+    ASSERT_NEAR(alt, -90, 1e-5) << platz;
+  }
+  EXPECT_GT(beyond, 0);
+}
+
 TEST(CalcAltAzmPole, AzimuthIsNotANumberWhileAltitudeIsComputed) {
   for (double platz : {90.0, -90.0}) {
     double alt = 0, azm = 0;
