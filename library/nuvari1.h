@@ -69,8 +69,8 @@ struct _nuvari1 : Dispatch {
                         std::int16_t* U, Dispatch** result) noexcept = 0;
   virtual HResult ConvertToGMT(TextPtr* userealtime, TextPtr* Pdate, TextPtr* Ptime, double* Ptz,
                                std::int16_t* edate, double* GMTHour, double* GMTMinute,
-                               double* GMTMONTH, double* GMTDay, double* GMTYEAR,
-                               std::int16_t* nd, std::int16_t* pd, Dispatch** result) noexcept = 0;
+                               double* GMTMONTH, double* GMTDay, double* GMTYEAR, std::int16_t* nd,
+                               std::int16_t* pd, Dispatch** result) noexcept = 0;
   virtual HResult Gtime(double* tim, std::int16_t* yr, std::int16_t* mn, double* dy, double* gtm,
                         double* sw2, double* hs, double* ms, double* ss,
                         Dispatch** result) noexcept = 0;
@@ -92,10 +92,10 @@ struct _nuvari1 : Dispatch {
                              double* RAminutes, double* RAseconds, double* DECdegrees,
                              double* DECminutes, double* DECseconds, double* EPOCH,
                              Dispatch** result) noexcept = 0;
-  virtual HResult CalcSun(TextPtr* Pdate, TextPtr* Ptime, double* plonz, double* Ptz,
-                          double* Platz, TextPtr* PWE, TextPtr* userealtime, TextPtr* PSTD,
-                          TextPtr* TrueLongitude, double* TrueDistance, TextPtr* TrueRa,
-                          TextPtr* TrueDec, TextPtr* ApparentLongitude, TextPtr* ApparentRA,
+  virtual HResult CalcSun(TextPtr* Pdate, TextPtr* Ptime, double* plonz, double* Ptz, double* Platz,
+                          TextPtr* PWE, TextPtr* userealtime, TextPtr* PSTD, TextPtr* TrueLongitude,
+                          double* TrueDistance, TextPtr* TrueRa, TextPtr* TrueDec,
+                          TextPtr* ApparentLongitude, TextPtr* ApparentRA,
                           TextPtr* ApparentDeclination, TextPtr* AngDiameter, TextPtr* Sunrise,
                           TextPtr* Sunset, TextPtr* AzimuthRising, TextPtr* AzimuthSetting,
                           TextPtr* MorningTW, TextPtr* EveningTW, std::int16_t* edate,
@@ -107,10 +107,10 @@ struct _nuvari1 : Dispatch {
                               TextPtr* Ra, TextPtr* Declination, double* AngularSize,
                               double* Elongation, double* Phase, double* Magnitude,
                               std::int16_t* edate, Dispatch** result) noexcept = 0;
-  virtual HResult CalcMoon(TextPtr* Pdate, TextPtr* Ptime, double* Lng, double* Ptz,
-                           double* Platz, TextPtr* PWE, TextPtr* Lmoon, TextPtr* Latmoon,
-                           TextPtr* RaMoon, TextPtr* DecMoon, double* Distancetomoon,
-                           TextPtr* AngDiam, double* Phase, TextPtr* Moonrise, TextPtr* Moonset,
+  virtual HResult CalcMoon(TextPtr* Pdate, TextPtr* Ptime, double* Lng, double* Ptz, double* Platz,
+                           TextPtr* PWE, TextPtr* Lmoon, TextPtr* Latmoon, TextPtr* RaMoon,
+                           TextPtr* DecMoon, double* Distancetomoon, TextPtr* AngDiam,
+                           double* Phase, TextPtr* Moonrise, TextPtr* Moonset,
                            TextPtr* AzimuthofRise, TextPtr* AzimuthofSet, TextPtr* Parallax,
                            std::int16_t* edate, Dispatch** result) noexcept = 0;
   virtual HResult Wipe(Dispatch** result) noexcept = 0;

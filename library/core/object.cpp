@@ -16,8 +16,8 @@
 #include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/horizon.h"
 #include "library/timecoord/precession.h"
-#include "library/timecoord/sidereal_time.h"
 #include "library/timecoord/rise_set_geometry.h"
+#include "library/timecoord/sidereal_time.h"
 #include "platform/component/type_info.h"
 
 namespace nuvari {
@@ -118,8 +118,8 @@ class Nuvari1 final : public _nuvari1 {
 
   HResult CalcHourAngle(TextPtr* Pdate, TextPtr* Ptime, TextPtr* PSTD, TextPtr* PWE,
                         TextPtr* userealtime, double* Lng, double* Ptz, double* RAhours,
-                        double* RAminutes, double* RAseconds, double* hah, double* ham,
-                        double* has, Dispatch** result) noexcept override {
+                        double* RAminutes, double* RAseconds, double* hah, double* ham, double* has,
+                        Dispatch** result) noexcept override {
     if (AnyNull(Pdate, Ptime, PSTD, PWE, userealtime, Lng, Ptz, RAhours, RAminutes, RAseconds, hah,
                 ham, has, result)) {
       return NullArgument("CalcHourAngle");
@@ -154,8 +154,8 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::ConvertToGMT(ReadText(*userealtime), ReadText(*Pdate), ReadText(*Ptime), *Ptz,
-                           *edate, *GMTHour, *GMTMinute, *GMTMONTH, *GMTDay, *GMTYEAR, *nd, *pd);
+      nuvari::ConvertToGMT(ReadText(*userealtime), ReadText(*Pdate), ReadText(*Ptime), *Ptz, *edate,
+                           *GMTHour, *GMTMinute, *GMTMONTH, *GMTDay, *GMTYEAR, *nd, *pd);
     });
   }
 
@@ -177,9 +177,9 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::RiseSet(*Lng, ReadText(*PSTD), ReadText(*Pdate), *Platz, *Ptz,
-                      ReadText(*userealtime), *RAhours, *RAminutes, *RAseconds, *DECdegrees,
-                      *DECminutes, *DECseconds, *err1, *RiseTime, *setTime);
+      nuvari::RiseSet(*Lng, ReadText(*PSTD), ReadText(*Pdate), *Platz, *Ptz, ReadText(*userealtime),
+                      *RAhours, *RAminutes, *RAseconds, *DECdegrees, *DECminutes, *DECseconds,
+                      *err1, *RiseTime, *setTime);
     });
   }
 
@@ -202,8 +202,7 @@ class Nuvari1 final : public _nuvari1 {
                      TextPtr* ClearFlag, Dispatch** result) noexcept override {
     if (AnyNull(Jday, jmonth, jyear, DJD, ClearFlag, result)) return NullArgument("CalcJulian");
     *result = nullptr;
-    return Guarded(
-        [&] { nuvari::CalcJulian(*Jday, *jmonth, *jyear, *DJD, ReadText(*ClearFlag)); });
+    return Guarded([&] { nuvari::CalcJulian(*Jday, *jmonth, *jyear, *DJD, ReadText(*ClearFlag)); });
   }
 
   HResult ConvertFromDecimal(double* x, double* xs, double* xm, double* xd,
@@ -229,8 +228,8 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::Precession(ReadText(*Pyear), ReadText(*Pmonth), ReadText(*Pday), *RAhours,
-                         *RAminutes, *RAseconds, *DECdegrees, *DECminutes, *DECseconds, *EPOCH);
+      nuvari::Precession(ReadText(*Pyear), ReadText(*Pmonth), ReadText(*Pday), *RAhours, *RAminutes,
+                         *RAseconds, *DECdegrees, *DECminutes, *DECseconds, *EPOCH);
     });
   }
 
@@ -263,9 +262,9 @@ class Nuvari1 final : public _nuvari1 {
                       TextPtr* GLatitude, double* DisEarth, TextPtr* Ra, TextPtr* Declination,
                       double* AngularSize, double* Elongation, double* Phase, double* Magnitude,
                       std::int16_t* edate, Dispatch** result) noexcept override {
-    if (AnyNull(Pdate, Ptime, Lng, Ptz, Platz, PWE, planet, IP, HLongitude, HLatitude,
-                RadiusVector, GLongitude, GLatitude, DisEarth, Ra, Declination, AngularSize,
-                Elongation, Phase, Magnitude, edate, result)) {
+    if (AnyNull(Pdate, Ptime, Lng, Ptz, Platz, PWE, planet, IP, HLongitude, HLatitude, RadiusVector,
+                GLongitude, GLatitude, DisEarth, Ra, Declination, AngularSize, Elongation, Phase,
+                Magnitude, edate, result)) {
       return NullArgument("CalcPlanets");
     }
     *result = nullptr;
@@ -283,17 +282,16 @@ class Nuvari1 final : public _nuvari1 {
                    TextPtr* Moonrise, TextPtr* Moonset, TextPtr* AzimuthofRise,
                    TextPtr* AzimuthofSet, TextPtr* Parallax, std::int16_t* edate,
                    Dispatch** result) noexcept override {
-    if (AnyNull(Pdate, Ptime, Lng, Ptz, Platz, PWE, Lmoon, Latmoon, RaMoon, DecMoon,
-                Distancetomoon, AngDiam, Phase, Moonrise, Moonset, AzimuthofRise, AzimuthofSet,
-                Parallax, edate, result)) {
+    if (AnyNull(Pdate, Ptime, Lng, Ptz, Platz, PWE, Lmoon, Latmoon, RaMoon, DecMoon, Distancetomoon,
+                AngDiam, Phase, Moonrise, Moonset, AzimuthofRise, AzimuthofSet, Parallax, edate,
+                result)) {
       return NullArgument("CalcMoon");
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::CalcMoon(pie_, ReadText(*Pdate), ReadText(*Ptime), *Lng, *Ptz, *Platz,
-                       ReadText(*PWE), *Lmoon, *Latmoon, *RaMoon, *DecMoon, *Distancetomoon,
-                       *AngDiam, *Phase, *Moonrise, *Moonset, *AzimuthofRise, *AzimuthofSet,
-                       *Parallax, *edate);
+      nuvari::CalcMoon(pie_, ReadText(*Pdate), ReadText(*Ptime), *Lng, *Ptz, *Platz, ReadText(*PWE),
+                       *Lmoon, *Latmoon, *RaMoon, *DecMoon, *Distancetomoon, *AngDiam, *Phase,
+                       *Moonrise, *Moonset, *AzimuthofRise, *AzimuthofSet, *Parallax, *edate);
     });
   }
 

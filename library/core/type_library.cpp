@@ -134,8 +134,7 @@ constexpr ArgShape ShapeOf() {
   return {VarType::kError, false, false};
 }
 constexpr bool SameShape(ArgShape shape, VarType type, bool by_ref) {
-  return shape.by_ref == by_ref &&
-         (shape.type == type || (shape.boolean_allowed && type == B));
+  return shape.by_ref == by_ref && (shape.type == type || (shape.boolean_allowed && type == B));
 }
 template <class... A>
 constexpr bool Matches(HResult (_nuvari1::*)(A...) noexcept, const MemberRow& row) {
@@ -207,14 +206,22 @@ constexpr void PutGuid(Sink& sink, const component::Guid& g) {
 }
 constexpr std::string_view TypeName(VarType type) {
   switch (type) {
-    case VarType::kEmpty: return "empty";
-    case VarType::kInt16: return "int16";
-    case VarType::kFloat: return "float";
-    case VarType::kDouble: return "double";
-    case VarType::kBool: return "boolean";
-    case VarType::kText: return "text";
-    case VarType::kObject: return "object";
-    case VarType::kError: return "error";
+    case VarType::kEmpty:
+      return "empty";
+    case VarType::kInt16:
+      return "int16";
+    case VarType::kFloat:
+      return "float";
+    case VarType::kDouble:
+      return "double";
+    case VarType::kBool:
+      return "boolean";
+    case VarType::kText:
+      return "text";
+    case VarType::kObject:
+      return "object";
+    case VarType::kError:
+      return "error";
   }
   return "error";
 }
@@ -299,7 +306,8 @@ std::string_view Nuvari2TypeLibraryText() noexcept {
 const component::TypeLibrary& Nuvari2TypeLibrary() noexcept {
   static const component::TypeLibrary library = [] {
     component::TypeLibrary parsed;
-    if (component::Failed(component::ParseTypeLibrary(Nuvari2TypeLibraryText(), &parsed, nullptr))) {
+    if (component::Failed(
+            component::ParseTypeLibrary(Nuvari2TypeLibraryText(), &parsed, nullptr))) {
       parsed = component::TypeLibrary();
     }
     return parsed;

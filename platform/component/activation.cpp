@@ -73,9 +73,9 @@ HResult EntryOf(const std::string& path, const std::string& what, GetClassObject
   l.get_class_object = Lookup<GetClassObjectEntry>(handle, "DllGetClassObject");
   if (l.can_unload_now == nullptr || l.get_class_object == nullptr) {
     ::dlclose(handle);
-    return Fail(kEntryPointMissing,
-                what + ": " + path + " is not a component library (no DllGetClassObject or "
-                                     "DllCanUnloadNow)");
+    return Fail(kEntryPointMissing, what + ": " + path +
+                                        " is not a component library (no DllGetClassObject or "
+                                        "DllCanUnloadNow)");
   }
   Libraries().push_back(l);
   *out = l.get_class_object;
@@ -88,8 +88,8 @@ HResult FindClass(const Guid& class_id, ClassRecord* out) {
   if (Failed(hr)) return hr;
   const ClassRecord* record = contents.FindClass(class_id);
   if (record == nullptr) {
-    return Fail(kClassNotRegistered, "class " + GuidText(class_id) + " is not registered in " +
-                                         RegistryPath());
+    return Fail(kClassNotRegistered,
+                "class " + GuidText(class_id) + " is not registered in " + RegistryPath());
   }
   *out = *record;
   return kOk;
@@ -135,8 +135,8 @@ HResult CreateInstance(const Guid& class_id, const Guid& interface_id, void** ou
   if (Failed(hr)) {
     *out = nullptr;
     if (hr == kNoInterface) {
-      return Fail(kNoInterface, "class " + GuidText(class_id) + " has no interface " +
-                                    GuidText(interface_id));
+      return Fail(kNoInterface,
+                  "class " + GuidText(class_id) + " has no interface " + GuidText(interface_id));
     }
     return Fail(hr, "class " + GuidText(class_id) + ": its class object could not create it");
   }
@@ -151,8 +151,8 @@ HResult ClassIdFromProgId(std::string_view prog_id, Guid* out) noexcept {
     if (Failed(hr)) return hr;
     const ProgIdRecord* record = contents.FindProgId(prog_id);
     if (record == nullptr) {
-      return Fail(kClassNotRegistered, "no class is registered as '" + std::string(prog_id) +
-                                           "' in " + RegistryPath());
+      return Fail(kClassNotRegistered,
+                  "no class is registered as '" + std::string(prog_id) + "' in " + RegistryPath());
     }
     *out = record->class_id;
     return kOk;

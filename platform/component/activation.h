@@ -24,8 +24,7 @@ namespace component {
 
 // The four entry points of a component library, exported by name.
 using CanUnloadNowEntry = HResult (*)();
-using GetClassObjectEntry = HResult (*)(const Guid* class_id, const Guid* interface_id,
-                                        void** out);
+using GetClassObjectEntry = HResult (*)(const Guid* class_id, const Guid* interface_id, void** out);
 using RegisterServerEntry = HResult (*)();
 using UnregisterServerEntry = HResult (*)();
 

@@ -119,9 +119,8 @@ HResult RefuseArgument(HResult code, std::uint32_t index, std::uint32_t* arg_err
 
 }  // namespace
 
-HResult DispatchGetIDsOfNames(const InterfaceDescription& description,
-                              const char16_t* const* names, std::uint32_t count,
-                              std::int32_t* ids) noexcept {
+HResult DispatchGetIDsOfNames(const InterfaceDescription& description, const char16_t* const* names,
+                              std::uint32_t count, std::int32_t* ids) noexcept {
   if (count == 0) return kOk;
   if (names == nullptr || ids == nullptr) return kNullPointer;
   for (std::uint32_t i = 0; i < count; ++i) ids[i] = kDispIdUnknown;
@@ -149,10 +148,9 @@ HResult DispatchGetIDsOfNames(const InterfaceDescription& description,
   return kOk;
 }
 
-HResult DispatchInvoke(const InterfaceDescription& description, void* instance,
-                       std::int32_t member, std::uint16_t flags, DispatchParams* params,
-                       Variant* result, ExceptionInfo* exception,
-                       std::uint32_t* arg_error) noexcept {
+HResult DispatchInvoke(const InterfaceDescription& description, void* instance, std::int32_t member,
+                       std::uint16_t flags, DispatchParams* params, Variant* result,
+                       ExceptionInfo* exception, std::uint32_t* arg_error) noexcept {
   if (instance == nullptr) return kNullPointer;
   const MemberDescription* target = nullptr;
   for (const MemberDescription& m : description.members) {

@@ -30,9 +30,9 @@ inline constexpr HResult kExceptionOccurred = Code(0x80020009u);
 inline constexpr HResult kDispOverflow = Code(0x8002000Au);
 
 // Registration store and activation.
-inline constexpr HResult kAccessDenied = Code(0x80070005u);       // a store others can write
-inline constexpr HResult kStoreCorrupt = Code(0x80040201u);       // a store line that does not parse
-inline constexpr HResult kStoreIo = Code(0x80040202u);            // the store cannot be read or written
+inline constexpr HResult kAccessDenied = Code(0x80070005u);  // a store others can write
+inline constexpr HResult kStoreCorrupt = Code(0x80040201u);  // a store line that does not parse
+inline constexpr HResult kStoreIo = Code(0x80040202u);       // the store cannot be read or written
 inline constexpr HResult kModuleNotFound = Code(0x8007007Eu);     // the library file does not load
 inline constexpr HResult kEntryPointMissing = Code(0x8007007Fu);  // a library without entry points
 inline constexpr HResult kBadTypeLibrary = Code(0x80040203u);     // no readable type description

@@ -49,9 +49,8 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 
 bool IsWord(std::string_view text) {
   if (text.empty() || text.size() > 256) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) > 0x20 && c != 0x7F;
-  });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7F; });
 }
 
 bool IsStorablePath(std::string_view path) {
@@ -89,7 +88,8 @@ bool ParseStore(std::string_view text, RegistryContents* out, std::string* why) 
     if (line.find('\0') != std::string_view::npos) return refuse("a zero byte");
     if (line.empty() || line[0] == '#') continue;
     if (!header_seen) {
-      if (line != kHeader) return refuse("not a registration store (expected component-registry 1)");
+      if (line != kHeader)
+        return refuse("not a registration store (expected component-registry 1)");
       header_seen = true;
       continue;
     }
@@ -114,8 +114,7 @@ bool ParseStore(std::string_view text, RegistryContents* out, std::string* why) 
     } else if (f[0] == "typelib") {
       TypeLibraryRecord r;
       const auto id = f.size() == 4 ? ParseGuid(f[1]) : std::nullopt;
-      if (!id || !ReadVersion(f[2], &r.major_version, &r.minor_version) ||
-          !IsStorablePath(f[3])) {
+      if (!id || !ReadVersion(f[2], &r.major_version, &r.minor_version) || !IsStorablePath(f[3])) {
         return refuse("a typelib record needs {typelib} major.minor path");
       }
       r.id = *id;
@@ -211,7 +210,8 @@ HResult WriteStoreAt(const std::string& path, const RegistryContents& contents) 
   const std::string text = StoreText(contents);
   std::string temporary = path + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(kStoreIo, "registry " + path + ": cannot write beside it: " + ErrnoText());
+  if (fd < 0)
+    return Fail(kStoreIo, "registry " + path + ": cannot write beside it: " + ErrnoText());
   std::size_t written = 0;
   bool ok = true;
   while (written < text.size()) {

@@ -24,8 +24,8 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
 bool IsIdentifier(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;
   for (const char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     if (!ok) return false;
   }
   return !(name[0] >= '0' && name[0] <= '9');
@@ -41,7 +41,8 @@ bool ReadUnsigned(std::string_view text, int base, T* value) {
 bool ReadVersion(std::string_view text, std::uint16_t* major, std::uint16_t* minor) {
   const std::size_t dot = text.find('.');
   if (dot == std::string_view::npos) return false;
-  return ReadUnsigned(text.substr(0, dot), 10, major) && ReadUnsigned(text.substr(dot + 1), 10, minor);
+  return ReadUnsigned(text.substr(0, dot), 10, major) &&
+         ReadUnsigned(text.substr(dot + 1), 10, minor);
 }
 
 bool ReadKind(std::string_view text, std::uint16_t* kind) {

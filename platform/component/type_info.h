@@ -70,12 +70,10 @@ HResult ParseTypeLibrary(std::string_view text, TypeLibrary* out, std::string* e
 HResult CreateTypeInfo(const TypeLibrary& library, TypeInfo** out) noexcept;
 
 // The generic late-bound dispatcher over a description, for Dispatch implementations.
-HResult DispatchGetIDsOfNames(const InterfaceDescription& description,
-                              const char16_t* const* names, std::uint32_t count,
-                              std::int32_t* ids) noexcept;
-HResult DispatchInvoke(const InterfaceDescription& description, void* instance,
-                       std::int32_t member, std::uint16_t flags, DispatchParams* params,
-                       Variant* result, ExceptionInfo* exception,
-                       std::uint32_t* arg_error) noexcept;
+HResult DispatchGetIDsOfNames(const InterfaceDescription& description, const char16_t* const* names,
+                              std::uint32_t count, std::int32_t* ids) noexcept;
+HResult DispatchInvoke(const InterfaceDescription& description, void* instance, std::int32_t member,
+                       std::uint16_t flags, DispatchParams* params, Variant* result,
+                       ExceptionInfo* exception, std::uint32_t* arg_error) noexcept;
 
 }  // namespace component

@@ -8,8 +8,8 @@
 namespace component {
 namespace {
 
-constexpr std::string_view kTypeNames[] = {"empty", "int16", "float", "double",
-                                           "boolean", "text", "object", "error"};
+constexpr std::string_view kTypeNames[] = {"empty",   "int16", "float",  "double",
+                                           "boolean", "text",  "object", "error"};
 
 // The numeric value of a numeric or boolean variant's referent or value.
 bool NumberOf(VarType type, const void* at, double* value) noexcept {

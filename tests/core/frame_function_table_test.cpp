@@ -67,8 +67,8 @@ class FunctionTableTest : public ::testing::Test {
               component::kOk);
     if (factory == nullptr) return nullptr;
     void* object = nullptr;
-    const auto create = TableEntry<HResult (*)(void*, void*, const Guid*, void**)>(factory,
-                                                                                   kCreateInstance);
+    const auto create =
+        TableEntry<HResult (*)(void*, void*, const Guid*, void**)>(factory, kCreateInstance);
     EXPECT_EQ(create(factory, nullptr, &nuvari::_nuvari1::kIid, &object), component::kOk);
     Release(factory);
     return object;
@@ -81,7 +81,8 @@ class FunctionTableTest : public ::testing::Test {
   }
   static double Pie(void* object) {
     double pie = 0.0;
-    EXPECT_EQ(TableEntry<HResult (*)(void*, double*)>(object, kGetPie)(object, &pie), component::kOk);
+    EXPECT_EQ(TableEntry<HResult (*)(void*, double*)>(object, kGetPie)(object, &pie),
+              component::kOk);
     return pie;
   }
 
@@ -128,15 +129,15 @@ TEST_P(NumericSlotTest, SlotGivesTheComputation) {
   Release(object);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Methods, NumericSlotTest,
-    ::testing::Values(NumericCase{"CalcASN", 10, nuvari::CalcASN, 0.5},
-                      NumericCase{"CalcACS", 11, nuvari::CalcACS, -0.25},
-                      NumericCase{"CalcLif", 14, nuvari::CalcLif, -2.5},
-                      NumericCase{"CalcRadians", 19, nuvari::CalcRadians, 180.0},
-                      NumericCase{"CalcDegrees", 21, nuvari::CalcDegrees, 1.0},
-                      NumericCase{"Log10", 30, nuvari::Log10, 1000.0}),
-    testing_support::RowName());
+INSTANTIATE_TEST_SUITE_P(Methods, NumericSlotTest,
+                         ::testing::Values(NumericCase{"CalcASN", 10, nuvari::CalcASN, 0.5},
+                                           NumericCase{"CalcACS", 11, nuvari::CalcACS, -0.25},
+                                           NumericCase{"CalcLif", 14, nuvari::CalcLif, -2.5},
+                                           NumericCase{"CalcRadians", 19, nuvari::CalcRadians,
+                                                       180.0},
+                                           NumericCase{"CalcDegrees", 21, nuvari::CalcDegrees, 1.0},
+                                           NumericCase{"Log10", 30, nuvari::Log10, 1000.0}),
+                         testing_support::RowName());
 
 TEST_F(FunctionTableTest, CalcRadiansUsesTheTenDigitFactor) {
   void* object = NewObject();
@@ -191,21 +192,21 @@ TEST_P(ClassObjectRefusalTest, RefusesWithItsCodeAndANullResult) {
   EXPECT_EQ(out, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, ClassObjectRefusalTest,
-    ::testing::Values(
-        ClassObjectRefusal{"OtherClass", nuvari::_nuvari1::kIid, component::ClassFactory::kIid,
-                           component::kClassNotAvailable},
-        ClassObjectRefusal{"OtherInterface", nuvari::kNuvari1ClassId, component::Dispatch::kIid,
-                           component::kNoInterface}),
-    testing_support::RowName());
+INSTANTIATE_TEST_SUITE_P(Requests, ClassObjectRefusalTest,
+                         ::testing::Values(ClassObjectRefusal{"OtherClass", nuvari::_nuvari1::kIid,
+                                                              component::ClassFactory::kIid,
+                                                              component::kClassNotAvailable},
+                                           ClassObjectRefusal{
+                                               "OtherInterface", nuvari::kNuvari1ClassId,
+                                               component::Dispatch::kIid, component::kNoInterface}),
+                         testing_support::RowName());
 
 TEST_F(FunctionTableTest, ObjectAnswersOnlyItsInterfaces) {
   void* object = NewObject();
   ASSERT_NE(object, nullptr);
   const auto query = TableEntry<HResult (*)(void*, const Guid*, void**)>(object, 0);
-  for (const Guid& iid : {component::Unknown::kIid, component::Dispatch::kIid,
-                          nuvari::_nuvari1::kIid}) {
+  for (const Guid& iid :
+       {component::Unknown::kIid, component::Dispatch::kIid, nuvari::_nuvari1::kIid}) {
     void* same = nullptr;
     EXPECT_EQ(query(object, &iid, &same), component::kOk) << component::GuidText(iid);
     EXPECT_EQ(same, object);

@@ -95,7 +95,8 @@ TEST(TypeDescriptionTest, FileAndObjectCarryTheSameDescription) {
   EXPECT_EQ(from_file.id, nuvari::kNuvari2LibraryId);
   EXPECT_EQ(from_file.class_id, nuvari::kNuvari1ClassId);
   EXPECT_EQ(from_file.interface_description.id, _nuvari1::kIid);
-  ASSERT_EQ(from_file.interface_description.members.size(), own.interface_description.members.size());
+  ASSERT_EQ(from_file.interface_description.members.size(),
+            own.interface_description.members.size());
   for (std::size_t i = 0; i < own.interface_description.members.size(); ++i) {
     const auto& a = from_file.interface_description.members[i];
     const auto& b = own.interface_description.members[i];
@@ -157,8 +158,8 @@ TEST_F(ObjectTest, NamedArgumentsInAnyOrderSeeTheSameOutputsAsTheTable) {
   EXPECT_EQ(none, nullptr);
 
   std::vector<std::int32_t> ids;
-  const std::int32_t member = IdOf(object.get(), {u"convertfromdecimal", u"XD", u"xm", u"x", u"xs"},
-                                   &ids);
+  const std::int32_t member =
+      IdOf(object.get(), {u"convertfromdecimal", u"XD", u"xm", u"x", u"xs"}, &ids);
   EXPECT_EQ(member, 0x6003000E);
   double lx = -12.5125, lxs = 0, lxm = 0, lxd = 0;
   std::vector<Variant> args = {component::VariantRef(&lxd), component::VariantRef(&lxm),
@@ -190,8 +191,8 @@ TEST_F(ObjectTest, FailureHasTheSameCodeByBothRoutes) {
   EXPECT_FALSE(info.description.empty());
 
   std::vector<std::int32_t> ids;
-  const std::int32_t member = IdOf(object.get(), {u"CalcCalendarDate", u"dy", u"DJD", u"mn", u"yr"},
-                                   &ids);
+  const std::int32_t member =
+      IdOf(object.get(), {u"CalcCalendarDate", u"dy", u"DJD", u"mn", u"yr"}, &ids);
   double ldjd = 1e300, ldy = -1;
   std::int16_t lyr = -1, lmn = -1;
   std::vector<Variant> args = {component::VariantRef(&ldy), component::VariantRef(&ldjd),
@@ -282,28 +283,28 @@ TEST_P(BoundaryTest, TurnsTheFailureIntoItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, BoundaryTest,
-    ::testing::Values(
-        BoundaryCase{"TypeMismatch", [] { nuvari::ThrowTypeMismatch("Type mismatch: month"); },
-                     component::kRuntimeTypeMismatch, u"Type mismatch: month"},
-        BoundaryCase{"Overflow", [] { nuvari::ThrowOverflow("Overflow: IP"); },
-                     component::kRuntimeOverflow, u"Overflow: IP"},
-        BoundaryCase{"FileNotFound",
-                     [] {
-                       throw nuvari::RuntimeError(nuvari::ErrorKind::kFileNotFound,
-                                                  "File not found: Planet.dat");
-                     },
-                     component::kRuntimeFileNotFound, u"File not found: Planet.dat"},
-        BoundaryCase{"InputPastEnd",
-                     [] {
-                       throw nuvari::RuntimeError(nuvari::ErrorKind::kInputPastEnd,
-                                                  "Input past end of file");
-                     },
-                     component::kRuntimeInputPastEnd, u"Input past end of file"},
-        BoundaryCase{"NotBuiltYet", [] { nuvari::ThrowNotBuilt("CalcMoon"); },
-                     component::kRuntimeInvalidCall,
-                     u"Invalid procedure call: CalcMoon is not built yet"},
-        BoundaryCase{"OutOfMemory", [] { throw std::bad_alloc(); }, component::kOutOfMemory,
-                     u"Out of memory"}),
+    ::testing::Values(BoundaryCase{"TypeMismatch",
+                                   [] { nuvari::ThrowTypeMismatch("Type mismatch: month"); },
+                                   component::kRuntimeTypeMismatch, u"Type mismatch: month"},
+                      BoundaryCase{"Overflow", [] { nuvari::ThrowOverflow("Overflow: IP"); },
+                                   component::kRuntimeOverflow, u"Overflow: IP"},
+                      BoundaryCase{"FileNotFound",
+                                   [] {
+                                     throw nuvari::RuntimeError(nuvari::ErrorKind::kFileNotFound,
+                                                                "File not found: Planet.dat");
+                                   },
+                                   component::kRuntimeFileNotFound, u"File not found: Planet.dat"},
+                      BoundaryCase{"InputPastEnd",
+                                   [] {
+                                     throw nuvari::RuntimeError(nuvari::ErrorKind::kInputPastEnd,
+                                                                "Input past end of file");
+                                   },
+                                   component::kRuntimeInputPastEnd, u"Input past end of file"},
+                      BoundaryCase{"NotBuiltYet", [] { nuvari::ThrowNotBuilt("CalcMoon"); },
+                                   component::kRuntimeInvalidCall,
+                                   u"Invalid procedure call: CalcMoon is not built yet"},
+                      BoundaryCase{"OutOfMemory", [] { throw std::bad_alloc(); },
+                                   component::kOutOfMemory, u"Out of memory"}),
     testing_support::RowName());
 
 }  // namespace

@@ -35,7 +35,7 @@ struct Failure {
   std::string store;       // written as the whole store when not empty
   std::string registered;  // library path registered for kTestClass when not empty
   HResult code;
-  const char* mentions;    // a part of the description
+  const char* mentions;  // a part of the description
 };
 
 class ActivationFailureTest : public ::testing::TestWithParam<Failure> {
@@ -64,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, ActivationFailureTest,
     ::testing::Values(
         Failure{"NotRegistered", "", "", component::kClassNotRegistered, "not registered"},
-        Failure{"GarbageStore", "\x01\x02garbage\nmore\n", "", component::kStoreCorrupt,
-                "line 1"},
+        Failure{"GarbageStore", "\x01\x02garbage\nmore\n", "", component::kStoreCorrupt, "line 1"},
         Failure{"MissingLibraryFile", "", "/nonexistent/libgone.so", component::kModuleNotFound,
                 "cannot load"},
         Failure{"LibraryWithoutEntryPoints", "", testing_paths::ComponentFile(),

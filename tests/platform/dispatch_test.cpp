@@ -172,9 +172,9 @@ TEST_F(DispatchTest, TextByReferenceIsReplacedAndTheOldOneFreed) {
   TextPtr text = component::TextAlloc(u"star");
   std::int16_t flag = 0;
   Variant result;
-  ASSERT_EQ(Call(kLabel, {component::VariantRef(&text), component::VariantRefBool(&flag)}, {},
-                 &result),
-            component::kOk);
+  ASSERT_EQ(
+      Call(kLabel, {component::VariantRef(&text), component::VariantRefBool(&flag)}, {}, &result),
+      component::kOk);
   EXPECT_EQ(component::TextView(text), u"star!");
   EXPECT_EQ(flag, component::kTrue16);
   EXPECT_EQ(result.type, component::VarType::kObject);
@@ -237,59 +237,91 @@ TEST_P(RefusalTest, IsRefusedWithItsCodeAndIndex) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, RefusalTest,
     ::testing::Values(
-        Refusal{"ByReferenceOfAnotherType", kScale,
+        Refusal{"ByReferenceOfAnotherType",
+                kScale,
                 [](double* x, std::int16_t*) {
+                  return std::vector<Variant>{component::VariantRef(x), component::VariantRef(x)};
+                },
+                {},
+                component::kDispTypeMismatch,
+                1},
+        Refusal{
+            "TooFew",
+            kScale,
+            [](double* x, std::int16_t*) { return std::vector<Variant>{component::VariantRef(x)}; },
+            {},
+            component::kBadParamCount,
+            99},
+        Refusal{"TooMany",
+                kScale,
+                [](double* x, std::int16_t* times) {
                   return std::vector<Variant>{component::VariantRef(x),
+                                              component::VariantRef(times),
                                               component::VariantRef(x)};
                 },
-                {}, component::kDispTypeMismatch, 1},
-        Refusal{"TooFew", kScale,
-                [](double* x, std::int16_t*) {
-                  return std::vector<Variant>{component::VariantRef(x)};
-                },
-                {}, component::kBadParamCount, 99},
-        Refusal{"TooMany", kScale,
-                [](double* x, std::int16_t* times) {
-                  return std::vector<Variant>{component::VariantRef(x), component::VariantRef(times),
-                                              component::VariantRef(x)};
-                },
-                {}, component::kBadParamCount, 99},
-        Refusal{"NamedOutOfRange", kScale,
-                [](double* x, std::int16_t* times) {
-                  return std::vector<Variant>{component::VariantRef(x), component::VariantRef(times)};
-                },
-                {0, 5}, component::kParamNotFound, 1},
-        Refusal{"NamedTwice", kScale,
-                [](double* x, std::int16_t* times) {
-                  return std::vector<Variant>{component::VariantRef(x), component::VariantRef(times)};
-                },
-                {0, 0}, component::kParamNotFound, 1},
-        Refusal{"PositionalAndNamedTheSame", kScale,
-                [](double* x, std::int16_t* times) {
-                  return std::vector<Variant>{component::VariantRef(x), component::VariantRef(times)};
-                },
-                {0}, component::kParamNotFound, 1},
-        Refusal{"Unconvertible", kScale,
-                [](double* x, std::int16_t*) {
-                  return std::vector<Variant>{component::VariantRef(x),
-                                              component::VariantOfText(u"3")};
-                },
-                {}, component::kDispTypeMismatch, 1},
-        Refusal{"Int16Overflow", kScale,
+                {},
+                component::kBadParamCount,
+                99},
+        Refusal{
+            "NamedOutOfRange",
+            kScale,
+            [](double* x, std::int16_t* times) {
+              return std::vector<Variant>{component::VariantRef(x), component::VariantRef(times)};
+            },
+            {0, 5},
+            component::kParamNotFound,
+            1},
+        Refusal{
+            "NamedTwice",
+            kScale,
+            [](double* x, std::int16_t* times) {
+              return std::vector<Variant>{component::VariantRef(x), component::VariantRef(times)};
+            },
+            {0, 0},
+            component::kParamNotFound,
+            1},
+        Refusal{
+            "PositionalAndNamedTheSame",
+            kScale,
+            [](double* x, std::int16_t* times) {
+              return std::vector<Variant>{component::VariantRef(x), component::VariantRef(times)};
+            },
+            {0},
+            component::kParamNotFound,
+            1},
+        Refusal{
+            "Unconvertible",
+            kScale,
+            [](double* x, std::int16_t*) {
+              return std::vector<Variant>{component::VariantRef(x), component::VariantOfText(u"3")};
+            },
+            {},
+            component::kDispTypeMismatch,
+            1},
+        Refusal{"Int16Overflow",
+                kScale,
                 [](double* x, std::int16_t*) {
                   return std::vector<Variant>{component::VariantRef(x),
                                               component::VariantOfDouble(1e6)};
                 },
-                {}, component::kDispOverflow, 1},
-        Refusal{"NullReference", kScale,
+                {},
+                component::kDispOverflow,
+                1},
+        Refusal{"NullReference",
+                kScale,
                 [](double*, std::int16_t* times) {
                   return std::vector<Variant>{component::VariantRef(static_cast<double*>(nullptr)),
                                               component::VariantRef(times)};
                 },
-                {}, component::kNullPointer, 0},
-        Refusal{"UnknownMember", 77,
-                [](double*, std::int16_t*) { return std::vector<Variant>{}; }, {},
-                component::kMemberNotFound, 99}),
+                {},
+                component::kNullPointer,
+                0},
+        Refusal{"UnknownMember",
+                77,
+                [](double*, std::int16_t*) { return std::vector<Variant>{}; },
+                {},
+                component::kMemberNotFound,
+                99}),
     testing_support::RowName());
 
 }  // namespace

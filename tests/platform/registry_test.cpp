@@ -1,5 +1,6 @@
 #include "platform/component/registry.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -7,8 +8,6 @@
 #include <sstream>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/component/error_info.h"
 #include "tests/support/component_fixture.h"
@@ -182,12 +181,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CorruptStore{"Garbage", "\x7f\x45LF\x01\x02garbage"sv, "line 1:"},
         CorruptStore{"UnknownRecord", "component-registry 1\n# note\nclassy\tx\n"sv, "line 3:"},
-        CorruptStore{"ShortClass", "component-registry 1\nclass\t{00000001-1111-2222-3333-444455556666}\n"sv,
+        CorruptStore{"ShortClass",
+                     "component-registry 1\nclass\t{00000001-1111-2222-3333-444455556666}\n"sv,
                      "line 2:"},
         CorruptStore{"BadGuid", "component-registry 1\nprogid\ta.b\t{nope}\n"sv, "line 2:"},
-        CorruptStore{"BadVersion",
-                     "component-registry 1\ntypelib\t{00000001-1111-2222-3333-444455556666}\t9\t/x\n"sv,
-                     "line 2:"},
+        CorruptStore{
+            "BadVersion",
+            "component-registry 1\ntypelib\t{00000001-1111-2222-3333-444455556666}\t9\t/x\n"sv,
+            "line 2:"},
         CorruptStore{"ZeroByte", "component-registry 1\nprogid\0a\n"sv, "line 2:"}),
     testing_support::RowName());
 

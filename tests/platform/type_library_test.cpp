@@ -95,7 +95,10 @@ TEST_P(BadLibraryFileTest, GivesAClearError) {
   std::string folder;
   if (path == "garbage" || path == "empty") {
     folder = testing_support::MakeTemporaryFolder();
-    std::ofstream(folder + "/" + path) << (path == "garbage" ? "\x7f" "ELF\x02\x01" + std::string(200, 'x') : "");
+    std::ofstream(folder + "/" + path) << (path == "garbage" ? "\x7f"
+                                                               "ELF\x02\x01" +
+                                                                   std::string(200, 'x')
+                                                             : "");
     path = folder + "/" + path;
   }
   component::TypeLibrary library;
@@ -108,13 +111,13 @@ TEST_P(BadLibraryFileTest, GivesAClearError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadLibraryFileTest,
-    ::testing::Values(
-        BadFile{"Missing", "/nonexistent/libnone.so", component::kModuleNotFound, "cannot read"},
-        BadFile{"Folder", "/", component::kModuleNotFound, "cannot read"},
-        BadFile{"Empty", "empty", component::kBadTypeLibrary, "not an ELF file"},
-        BadFile{"Garbage", "garbage", component::kBadTypeLibrary, "section table"},
-        BadFile{"LibraryWithoutTypeLibrary", testing_paths::ComponentFile(),
-                component::kBadTypeLibrary, "no type library"}),
+    ::testing::Values(BadFile{"Missing", "/nonexistent/libnone.so", component::kModuleNotFound,
+                              "cannot read"},
+                      BadFile{"Folder", "/", component::kModuleNotFound, "cannot read"},
+                      BadFile{"Empty", "empty", component::kBadTypeLibrary, "not an ELF file"},
+                      BadFile{"Garbage", "garbage", component::kBadTypeLibrary, "section table"},
+                      BadFile{"LibraryWithoutTypeLibrary", testing_paths::ComponentFile(),
+                              component::kBadTypeLibrary, "no type library"}),
     testing_support::RowName());
 
 TEST(TypeLibraryFileTest, ReadsTheComponentsOwnSectionWithoutLoadingIt) {

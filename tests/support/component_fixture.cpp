@@ -17,8 +17,8 @@ namespace testing_support {
 
 std::string MakeTemporaryFolder() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/nuvari-test-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/nuvari-test-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
 }
@@ -65,8 +65,8 @@ void Nuvari1Test::TearDown() {
 
 component::Ptr<nuvari::_nuvari1> Nuvari1Test::NewObject() {
   component::Ptr<nuvari::_nuvari1> object;
-  const component::HResult hr = component::CreateInstance(nuvari::kNuvari1ClassId,
-                                                          nuvari::_nuvari1::kIid, object.PutVoid());
+  const component::HResult hr =
+      component::CreateInstance(nuvari::kNuvari1ClassId, nuvari::_nuvari1::kIid, object.PutVoid());
   EXPECT_EQ(hr, component::kOk) << component::Utf8FromUtf16(component::TakeErrorInfo().description);
   return object;
 }
@@ -96,7 +96,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const std::string& input) {
   ProgramRun run;
   const std::string folder = MakeTemporaryFolder();
-  const std::string in_path = folder + "/in", out_path = folder + "/out", err_path = folder + "/err";
+  const std::string in_path = folder + "/in", out_path = folder + "/out",
+                    err_path = folder + "/err";
   std::ofstream(in_path, std::ios::binary) << input;
   std::string command = Quoted(program);
   for (const std::string& a : args) command += " " + Quoted(a);
@@ -109,7 +110,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   return run;
 }
 
-AutocallRun RunAutocall(const std::vector<std::string>& args, const std::vector<std::string>& lines) {
+AutocallRun RunAutocall(const std::vector<std::string>& args,
+                        const std::vector<std::string>& lines) {
   std::string input;
   for (const std::string& line : lines) input += line + "\n";
   const ProgramRun program = RunProgram(testing_paths::AutocallFile(), args, input);

@@ -60,7 +60,8 @@ struct AutocallRun {
 };
 
 // Runs `autocall ARGS...` with `lines` on standard input (each followed by a line break).
-AutocallRun RunAutocall(const std::vector<std::string>& args, const std::vector<std::string>& lines);
+AutocallRun RunAutocall(const std::vector<std::string>& args,
+                        const std::vector<std::string>& lines);
 // Runs a program with arguments, giving its exit code and its standard output and error.
 struct ProgramRun {
   int exit_code = -1;

@@ -73,14 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::RowName());
 
 TEST_F(AutocallTest, NegativeZeroIsWrittenAsSuch) {
-  const auto run = RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"CalcRadians","args":{"x":-0.0}})"});
+  const auto run =
+      RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"CalcRadians","args":{"x":-0.0}})"});
   ASSERT_EQ(run.responses.size(), 1u);
   EXPECT_EQ(run.responses[0]["result"].dump(), "-0.0");
 }
 
 TEST_F(AutocallTest, FailureOfTheMethodHasItsKindAndTheOutputsWrittenBeforeIt) {
-  const auto run = RunAutocall({"nuvari2.nuvari1"},
-                               {R"({"member":"CalcCalendarDate","args":{"DJD":1e300}})"});
+  const auto run =
+      RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"CalcCalendarDate","args":{"DJD":1e300}})"});
   ASSERT_EQ(run.responses.size(), 1u);
   const json& r = run.responses[0];
   EXPECT_EQ(r["ok"], false);
@@ -91,9 +92,9 @@ TEST_F(AutocallTest, FailureOfTheMethodHasItsKindAndTheOutputsWrittenBeforeIt) {
 }
 
 TEST_F(AutocallTest, EachRequestGetsAFreshObjectAndBadLinesDoNotStopIt) {
-  const auto run = RunAutocall({"nuvari2.nuvari1"},
-                               {R"({"member":"Pie","put":{"pie":3}})", "not json", "",
-                                R"({"member":"Nope"})", R"({"member":"Pie"})"});
+  const auto run =
+      RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"Pie","put":{"pie":3}})", "not json", "",
+                                        R"({"member":"Nope"})", R"({"member":"Pie"})"});
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_EQ(run.responses.size(), 4u);  // the blank line gets no response
   EXPECT_EQ(run.responses[0]["result"], 3.0);

@@ -73,15 +73,23 @@ TEST_P(RegcomponentRefusalTest, ExitsNonZeroWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegcomponentRefusalTest,
-    ::testing::Values(
-        Refusal{"NoFile", {}, "", 2, "usage"},
-        Refusal{"MissingFile", {"/nonexistent/libnone.so"}, "", 1, "no such file"},
-        Refusal{"NotALibrary", {testing_paths::SourceDir() + std::string("/README.md")}, "", 1,
-                "cannot load"},
-        Refusal{"LibraryWithoutEntryPoints", {testing_paths::ComponentFile()}, "", 1,
-                "not a component library"},
-        Refusal{"CorruptStore", {testing_paths::LibraryFile()}, "component-registry 1\njunk\n", 1,
-                "line 2"}),
+    ::testing::Values(Refusal{"NoFile", {}, "", 2, "usage"},
+                      Refusal{"MissingFile", {"/nonexistent/libnone.so"}, "", 1, "no such file"},
+                      Refusal{"NotALibrary",
+                              {testing_paths::SourceDir() + std::string("/README.md")},
+                              "",
+                              1,
+                              "cannot load"},
+                      Refusal{"LibraryWithoutEntryPoints",
+                              {testing_paths::ComponentFile()},
+                              "",
+                              1,
+                              "not a component library"},
+                      Refusal{"CorruptStore",
+                              {testing_paths::LibraryFile()},
+                              "component-registry 1\njunk\n",
+                              1,
+                              "line 2"}),
     testing_support::RowName());
 
 }  // namespace

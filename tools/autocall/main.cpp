@@ -192,8 +192,7 @@ struct Variable {
         if (!value.is_string()) return mismatch("a string");
         component::TextFree(text);
         text = nullptr;
-        text = component::TextAlloc(
-            component::Utf16FromUtf8(value.get_ref<const std::string&>()));
+        text = component::TextAlloc(component::Utf16FromUtf8(value.get_ref<const std::string&>()));
         return true;
       case VarType::kObject:
         return value.is_null() || mismatch("null");
@@ -302,7 +301,8 @@ class Host {
       response["result"] = std::move(result);
     } else {
       response["ok"] = false;
-      response["error"] = {{"code", why.code}, {"kind", why.kind}, {"description", why.description}};
+      response["error"] = {
+          {"code", why.code}, {"kind", why.kind}, {"description", why.description}};
     }
     Json args = Json::object();
     for (const Variable& v : variables) args[v.name] = v.Value();
@@ -346,7 +346,8 @@ class Host {
 
     const std::int32_t dispid = IdOfName(object.get(), member);
     MemberView target;
-    if (dispid == component::kDispIdUnknown || !FindMember(type_info.get(), dispid, false, &target)) {
+    if (dispid == component::kDispIdUnknown ||
+        !FindMember(type_info.get(), dispid, false, &target)) {
       *why = {component::kUnknownName, "dispatch", "unknown member '" + member + "'"};
       return false;
     }

@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
   }
   const component::HResult hr = component::RegisterServerFile(resolved, unregister);
   if (component::Failed(hr)) {
-    const std::string why =
-        component::Utf8FromUtf16(component::TakeErrorInfo().description);
+    const std::string why = component::Utf8FromUtf16(component::TakeErrorInfo().description);
     std::fprintf(stderr, "regcomponent: %s failed (0x%08X): %s\n",
                  unregister ? "unregistration" : "registration", static_cast<unsigned>(hr),
                  why.empty() ? "no reason given" : why.c_str());
