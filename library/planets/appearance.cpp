@@ -17,11 +17,12 @@ double IlluminatedFraction(double lambda, double l_prime) noexcept {
 }
 
 double PhaseAngle(double r1, double delta1, double R) noexcept {
-  return CalcDegrees(CalcACS(((std::pow(r1, 2) + std::pow(delta1, 2)) - std::pow(R, 2)) /
-                             (2 * r1 * delta1)));
+  return CalcDegrees(
+      CalcACS(((std::pow(r1, 2) + std::pow(delta1, 2)) - std::pow(R, 2)) / (2 * r1 * delta1)));
 }
 
-double VisualMagnitude(int planet, double r1, double delta1, double v0, double i, double k) noexcept {
+double VisualMagnitude(int planet, double r1, double delta1, double v0, double i,
+                       double k) noexcept {
   const double x = i / 100;
   double f = 0;
   switch (planet) {

@@ -22,7 +22,8 @@ double PhaseAngle(double r1, double delta1, double R) noexcept;
 
 // Visual magnitude of planet 1..8 by its rule; i the phase angle in degrees, k the illuminated
 // fraction (Saturn's rule), v0 the element file's magnitude constant.
-double VisualMagnitude(int planet, double r1, double delta1, double v0, double i, double k) noexcept;
+double VisualMagnitude(int planet, double r1, double delta1, double v0, double i,
+                       double k) noexcept;
 
 // " D° M' S\"": whole degrees, minutes and seconds of an angle in radians, each blank-led.
 // Fails as RoundSeconds does for a value that is not a finite number.

@@ -27,7 +27,7 @@ constexpr std::size_t kStackBufferSize = 8192;
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 constexpr const char* kFieldNames[kFieldsPerRecord] = {
-    "name", "L0", "L1", "L2", "L3", "P0", "P1", "P2", "P3", "E0", "E1", "E2",
+    "name", "L0", "L1", "L2", "L3", "P0", "P1", "P2", "P3", "E0", "E1",     "E2",
     "E3",   "I0", "I1", "I2", "I3", "N0", "N1", "N2", "N3", "a",  "theta0", "V0"};
 
 std::atomic<const char*> testing_path{nullptr};
@@ -126,16 +126,15 @@ std::string Printable(std::string_view field) {
 }
 
 std::string RecordText(std::string_view file_name, int planet, int field) {
-  return std::string(file_name) + ", record " + std::to_string(planet) + " (" +
-         PlanetName(planet) + "), field " + std::to_string(field + 1) + " (" +
-         kFieldNames[field] + ")";
+  return std::string(file_name) + ", record " + std::to_string(planet) + " (" + PlanetName(planet) +
+         "), field " + std::to_string(field + 1) + " (" + kFieldNames[field] + ")";
 }
 
 [[noreturn]] void ThrowEndOfFile(std::string_view file_name, int planet, int field) {
-  throw RuntimeError(ErrorKind::kInputPastEnd,
-                     "Input past end of file: " + std::string(file_name) +
-                         " ends before the eighth record is complete; " +
-                         RecordText(file_name, planet, field) + " is missing");
+  throw RuntimeError(ErrorKind::kInputPastEnd, "Input past end of file: " + std::string(file_name) +
+                                                   " ends before the eighth record is complete; " +
+                                                   RecordText(file_name, planet, field) +
+                                                   " is missing");
 }
 
 [[noreturn]] void ThrowFileNotFound(const char* path, const char* reason) {
@@ -162,14 +161,16 @@ void ReadRecord(FieldReader& reader, std::string_view file_name, int planet,
         ThrowTypeMismatch("Type mismatch: " + RecordText(file_name, planet, f) + " \"" +
                           Printable(field) + "\" is not a number");
       case NumberStatus::kOutOfRange:
-        ThrowOverflow("Overflow: " + RecordText(file_name, planet, f) + " \"" +
-                      Printable(field) + "\" lies beyond the range of a number");
+        ThrowOverflow("Overflow: " + RecordText(file_name, planet, f) + " \"" + Printable(field) +
+                      "\" lies beyond the range of a number");
     }
   }
 }
 
 // c0 + c1 T + c2 T^2 + c3 T^3 in Horner's order, starting from the cubic term.
-double Cubic(const double* c, double T) noexcept { return ((c[3] * T + c[2]) * T + c[1]) * T + c[0]; }
+double Cubic(const double* c, double T) noexcept {
+  return ((c[3] * T + c[2]) * T + c[1]) * T + c[0];
+}
 
 PlanetElements EvaluateRecord(const RecordNumbers& numbers, double T) noexcept {
   const double* c = numbers.value;

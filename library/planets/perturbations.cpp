@@ -29,8 +29,7 @@ double AnomalyOf(Body body, const MeanAnomalies& m, double ME) noexcept {
 double SumCosines(std::span<const CosineTerm> terms, const MeanAnomalies& m, double ME) noexcept {
   double sum = 0;
   for (const CosineTerm& t : terms) {
-    const double argument =
-        (t.ka * AnomalyOf(t.a, m, ME) + t.kb * AnomalyOf(t.b, m, ME)) + t.phase;
+    const double argument = (t.ka * AnomalyOf(t.a, m, ME) + t.kb * AnomalyOf(t.b, m, ME)) + t.phase;
     sum += t.coefficient * std::cos(argument);
   }
   return sum;
@@ -169,8 +168,8 @@ void Uranus(double T, const OuterArguments& o, double e, Perturbations& p) noexc
   const double theta = u.G - S;
   p.dL = CalcRadians((0.864319 - 0.001583 * v) * u.sin_h + (0.082222 - 0.006833 * v) * u.cos_h +
                      0.036017 * u.sin_2h - 0.003019 * u.cos_2h + 0.008122 * std::sin(o.W));
-  const double q = CalcRadians(0.120303 * u.sin_h + 0.006197 * u.sin_2h +
-                               (0.019472 - 0.000947 * v) * u.cos_h);
+  const double q =
+      CalcRadians(0.120303 * u.sin_h + 0.006197 * u.sin_2h + (0.019472 - 0.000947 * v) * u.cos_h);
   p.dM = p.dL - q / e;
   p.de = 1e-7 * ((163 * v - 3349) * u.sin_h + 20981 * u.cos_h + 1311 * u.cos_2h);
   p.da = -0.003825 * u.cos_h;

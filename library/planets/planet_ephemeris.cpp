@@ -96,8 +96,8 @@ void CalcPlanets(double Pie, std::u16string_view Pdate, std::u16string_view Ptim
   const double k = IlluminatedFraction(lambda, position.l_prime);
   Phase = RoundToDecimals(100 * k, 3);
   const double i = PhaseAngle(position.r1, position.delta1, position.R);
-  Magnitude = RoundToDecimals(
-      VisualMagnitude(planet, position.r1, position.delta1, elements.v0, i, k), 4);
+  Magnitude =
+      RoundToDecimals(VisualMagnitude(planet, position.r1, position.delta1, elements.v0, i, k), 4);
 }
 
 }  // namespace nuvari

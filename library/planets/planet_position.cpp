@@ -100,7 +100,8 @@ PlanetPosition ComputePlanetPosition(double pie, double D, int planet, const Ele
   out.psi1 = first.psi;
   out.r1 = first.r;
   out.delta1 = first.delta;
-  const PassResult second = RunPass(pie, T, planet, table, first.delta * kLightDaysPerAu, ME, LE, R);
+  const PassResult second =
+      RunPass(pie, T, planet, table, first.delta * kLightDaysPerAu, ME, LE, R);
   out.l_prime = second.l_prime;
   out.delta = second.delta;
 

@@ -52,16 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"RightAscension", Form::kRightAscension, 5.1525, u"05h09m09s"},
         TextCase{"RightAscensionHalfSecondCarries", Form::kRightAscension,
                  5 + 9 / 60.0 + 59.5 / 3600, u"05h10m00s"},
-        TextCase{"RightAscensionNotWrapped", Form::kRightAscension,
-                 23 + 59 / 60.0 + 59.6 / 3600, u"24h00m00s"},
+        TextCase{"RightAscensionNotWrapped", Form::kRightAscension, 23 + 59 / 60.0 + 59.6 / 3600,
+                 u"24h00m00s"},
         TextCase{"DeclinationPlus", Form::kDeclination, 5.5, u"+05\u00B030'00\""},
         TextCase{"DeclinationMinus", Form::kDeclination, -(12 + 5 / 60.0 + 9 / 3600.0),
                  u"-12\u00B005'09\""},
         TextCase{"DeclinationZero", Form::kDeclination, 0, u"+00\u00B000'00\""},
-        TextCase{"DeclinationSmallNegativeNoPlus", Form::kDeclination, -0.5,
-                 u"-00\u00B030'00\""},
-        TextCase{"DeclinationCarryGrowsAway", Form::kDeclination,
-                 -(5 + 59 / 60.0 + 59.6 / 3600), u"-06\u00B000'00\""}),
+        TextCase{"DeclinationSmallNegativeNoPlus", Form::kDeclination, -0.5, u"-00\u00B030'00\""},
+        TextCase{"DeclinationCarryGrowsAway", Form::kDeclination, -(5 + 59 / 60.0 + 59.6 / 3600),
+                 u"-06\u00B000'00\""}),
     testing_support::RowName());
 
 struct MagnitudeCase {

@@ -180,17 +180,19 @@ TEST_P(ReduceMeanLongitudeTest, Reduces) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ReduceMeanLongitudeTest,
-    ::testing::Values(ReduceCase{"InRange", 123.25, 123.25}, ReduceCase{"Exactly360Stays", 360, 360},
-                      ReduceCase{"Above", 725, 5}, ReduceCase{"TwoTurnsStaysAtTurn", 720, 360},
-                      ReduceCase{"SlightlyNegative", -0.5, 359.5},
-                      ReduceCase{"MinusOneTurnIsZero", -360, 0},
-                      ReduceCase{"ManyTurnsBelow", -1000.25, 79.75},
-                      ReduceCase{"TinyNegativeRoundsToTurn", -1e-20, 360},
-                      ReduceCase{"HugeWholeTurnsStayAtTurn", 1e300, 360},
-                      ReduceCase{"Infinity", kInf, kInf}, ReduceCase{"NaN", kNaN, kNaN}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, ReduceMeanLongitudeTest,
+                         ::testing::Values(ReduceCase{"InRange", 123.25, 123.25},
+                                           ReduceCase{"Exactly360Stays", 360, 360},
+                                           ReduceCase{"Above", 725, 5},
+                                           ReduceCase{"TwoTurnsStaysAtTurn", 720, 360},
+                                           ReduceCase{"SlightlyNegative", -0.5, 359.5},
+                                           ReduceCase{"MinusOneTurnIsZero", -360, 0},
+                                           ReduceCase{"ManyTurnsBelow", -1000.25, 79.75},
+                                           ReduceCase{"TinyNegativeRoundsToTurn", -1e-20, 360},
+                                           ReduceCase{"HugeWholeTurnsStayAtTurn", 1e300, 360},
+                                           ReduceCase{"Infinity", kInf, kInf},
+                                           ReduceCase{"NaN", kNaN, kNaN}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Layouts of the same numbers: the reader reads fields, not lines.
 struct LayoutCase {
@@ -210,18 +212,18 @@ TEST_P(ElementLayoutTest, GivesTheSameTable) {
   ExpectSameTable(ParseText(text, T), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, ElementLayoutTest,
-    ::testing::Values(
-        LayoutCase{"RecordPerLine", ", ", "\n", ""},
-        LayoutCase{"FieldPerLine", "\n", "\n", ""},
-        LayoutCase{"CarriageReturnLineFeed", "\r\n", "\r\n", ""},
-        LayoutCase{"BlankLinesAndTabs", " ,\t", "\n\n  \n", ""},
-        LayoutCase{"CommaThenLineEnd", ",\n", ",\n", ""},
-        LayoutCase{"NoFinalLineEnd", ",", "\n", ""},
-        LayoutCase{"ExtraLinesIgnored", ", ", "\n", "\"Ceres\", junk, 1, 2\nmore junk,,,\n"},
-        LayoutCase{"ExtraGarbageIgnored", ", ", "\n", "\x01\x02 not numbers \xff"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, ElementLayoutTest,
+                         ::testing::Values(LayoutCase{"RecordPerLine", ", ", "\n", ""},
+                                           LayoutCase{"FieldPerLine", "\n", "\n", ""},
+                                           LayoutCase{"CarriageReturnLineFeed", "\r\n", "\r\n", ""},
+                                           LayoutCase{"BlankLinesAndTabs", " ,\t", "\n\n  \n", ""},
+                                           LayoutCase{"CommaThenLineEnd", ",\n", ",\n", ""},
+                                           LayoutCase{"NoFinalLineEnd", ",", "\n", ""},
+                                           LayoutCase{"ExtraLinesIgnored", ", ", "\n",
+                                                      "\"Ceres\", junk, 1, 2\nmore junk,,,\n"},
+                                           LayoutCase{"ExtraGarbageIgnored", ", ", "\n",
+                                                      "\x01\x02 not numbers \xff"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ElementFields, QuotedNameMayHoldCommas) {
   auto records = DeliveredFields();

@@ -64,8 +64,7 @@ TEST_P(PlanetAccuracyTest, AgreesWithTheModernEphemeris) {
 
   const double dlon = std::remainder(SexagesimalValue(out.HLongitude) - ref.hlon_degrees, 360.0);
   const double dlat = SexagesimalValue(out.HLatitude) - ref.hlat_degrees;
-  EXPECT_LE(std::fabs(dlon) * 60 * std::cos(ref.hlat_degrees * kRadiansPerDegree),
-            tol.helio_arcmin)
+  EXPECT_LE(std::fabs(dlon) * 60 * std::cos(ref.hlat_degrees * kRadiansPerDegree), tol.helio_arcmin)
       << "heliocentric longitude, minutes of arc";
   EXPECT_LE(std::fabs(dlat) * 60, tol.helio_arcmin) << "heliocentric latitude, minutes of arc";
   // Both distances are written rounded to 5 decimals.

@@ -36,8 +36,8 @@ struct PlanetOutputs {
 
 // Calls CalcPlanets; `out` holds what was written also when the call throws.
 inline void Call(const PlanetCall& c, PlanetOutputs& out) {
-  component::Text hl(out.HLongitude), hb(out.HLatitude), gl(out.GLongitude),
-      gb(out.GLatitude), ra(out.Ra), dec(out.Declination);
+  component::Text hl(out.HLongitude), hb(out.HLatitude), gl(out.GLongitude), gb(out.GLatitude),
+      ra(out.Ra), dec(out.Declination);
   struct Copy {
     PlanetOutputs& out;
     component::Text *hl, *hb, *gl, *gb, *ra, *dec;
@@ -50,10 +50,10 @@ inline void Call(const PlanetCall& c, PlanetOutputs& out) {
       out.Declination = dec->view();
     }
   } copy{out, &hl, &hb, &gl, &gb, &ra, &dec};
-  CalcPlanets(c.Pie, c.Pdate, c.Ptime, c.Lng, c.Ptz, c.Platz, c.PWE, c.planet, c.IP,
-              *hl.address(), *hb.address(), out.RadiusVector, *gl.address(), *gb.address(),
-              out.DisEarth, *ra.address(), *dec.address(), out.AngularSize, out.Elongation,
-              out.Phase, out.Magnitude, c.edate);
+  CalcPlanets(c.Pie, c.Pdate, c.Ptime, c.Lng, c.Ptz, c.Platz, c.PWE, c.planet, c.IP, *hl.address(),
+              *hb.address(), out.RadiusVector, *gl.address(), *gb.address(), out.DisEarth,
+              *ra.address(), *dec.address(), out.AngularSize, out.Elongation, out.Phase,
+              out.Magnitude, c.edate);
 }
 
 inline PlanetOutputs Call(const PlanetCall& c) {

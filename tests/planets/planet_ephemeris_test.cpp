@@ -45,11 +45,10 @@ TEST_F(CalcPlanetsTest, DemonstrationGivesJupiter) {
   const std::string dec = component::Utf8FromUtf16(out.Declination);
   EXPECT_TRUE(std::regex_match(ra, std::regex("21h3[0-9]m[0-5][0-9]s"))) << ra;
   EXPECT_TRUE(std::regex_match(dec, std::regex("-15\u00B0[0-5][0-9]'[0-5][0-9]\""))) << dec;
-  for (const std::u16string* angle : {&out.HLongitude, &out.HLatitude, &out.GLongitude,
-                                      &out.GLatitude}) {
+  for (const std::u16string* angle :
+       {&out.HLongitude, &out.HLatitude, &out.GLongitude, &out.GLatitude}) {
     const std::string text = component::Utf8FromUtf16(*angle);
-    EXPECT_TRUE(std::regex_match(text, std::regex("( |-)[0-9]+\u00B0 [0-9]+' [0-9]+\"")))
-        << text;
+    EXPECT_TRUE(std::regex_match(text, std::regex("( |-)[0-9]+\u00B0 [0-9]+' [0-9]+\""))) << text;
   }
   EXPECT_NEAR(out.Magnitude, -2.1, 0.1);  // Jupiter two months before conjunction
   EXPECT_NEAR(out.Elongation, 48.6, 0.2);
@@ -83,14 +82,14 @@ TEST_P(CalcPlanetsNoEffectTest, SameOutputs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, CalcPlanetsNoEffectTest,
-    ::testing::Values(NoEffectCase{"Longitude", -120.5, 42.41, u"W", u"JUP"},
-                      NoEffectCase{"Latitude", 89.03, -89.9, u"W", u"JUP"},
-                      NoEffectCase{"East", 89.03, 42.41, u"E", u"JUP"},
-                      NoEffectCase{"OtherPlanetName", 89.03, 42.41, u"W", u"Saturn"},
-                      NoEffectCase{"Hostile", kNaN, kInf, u"", u""}),
-    testing_support::RowName());
+INSTANTIATE_TEST_SUITE_P(Inputs, CalcPlanetsNoEffectTest,
+                         ::testing::Values(NoEffectCase{"Longitude", -120.5, 42.41, u"W", u"JUP"},
+                                           NoEffectCase{"Latitude", 89.03, -89.9, u"W", u"JUP"},
+                                           NoEffectCase{"East", 89.03, 42.41, u"E", u"JUP"},
+                                           NoEffectCase{"OtherPlanetName", 89.03, 42.41, u"W",
+                                                        u"Saturn"},
+                                           NoEffectCase{"Hostile", kNaN, kInf, u"", u""}),
+                         testing_support::RowName());
 
 // Ptz, Pdate, Ptime and edate act only through the Greenwich instant.
 struct InstantCase {
@@ -197,16 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PlanetNine", u"12/23/1997", 9, "delivered", ErrorKind::kInvalidCall},
         FailureCase{"PlanetNegative", u"12/23/1997", -1, "delivered", ErrorKind::kInvalidCall},
         FailureCase{"PlanetLargest", u"12/23/1997", 32767, "delivered", ErrorKind::kInvalidCall},
-        FailureCase{"PlanetSmallest", u"12/23/1997", -32768, "delivered",
-                    ErrorKind::kInvalidCall},
+        FailureCase{"PlanetSmallest", u"12/23/1997", -32768, "delivered", ErrorKind::kInvalidCall},
         FailureCase{"FileReadBeforePlanetChecked", u"12/23/1997", 0, "missing",
                     ErrorKind::kFileNotFound},
         FailureCase{"DateReadBeforeFile", u"1/5/1997", 4, "missing", ErrorKind::kTypeMismatch},
         FailureCase{"FieldNotANumber", u"12/23/1997", 4, "2:7:x", ErrorKind::kTypeMismatch},
         FailureCase{"EccentricityOne", u"12/23/1997", 4, "4:9:1", ErrorKind::kInvalidCall},
         FailureCase{"EccentricityAboveOne", u"12/23/1997", 1, "1:9:1.5", ErrorKind::kInvalidCall},
-        FailureCase{"EccentricityNegative", u"12/23/1997", 3, "3:9:-0.2",
-                    ErrorKind::kInvalidCall},
+        FailureCase{"EccentricityNegative", u"12/23/1997", 3, "3:9:-0.2", ErrorKind::kInvalidCall},
         FailureCase{"EccentricityGrowsToOne", u"12/23/1997", 8, "8:10:0.8",
                     ErrorKind::kInvalidCall}),
     testing_support::RowName());
@@ -215,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 // fine where nothing divides by e.
 TEST_F(CalcPlanetsTest, EccentricityCheckedForThePlanetAskedFor) {
   std::string text = ReadWhole(DeliveredFile());
-  text.replace(text.find("0.24874301"), 10, "1.5");  // Pluto's e
+  text.replace(text.find("0.24874301"), 10, "1.5");                               // Pluto's e
   text.replace(text.find("0.20561421, 0.00002046, -0.00000003"), 35, "0, 0, 0");  // Mercury's
   folder_.UseContents(text);
   EXPECT_NO_THROW(Call(PlanetCall{}));
@@ -223,8 +220,7 @@ TEST_F(CalcPlanetsTest, EccentricityCheckedForThePlanetAskedFor) {
   mercury.IP = 1;
   EXPECT_NO_THROW(Call(mercury));
   // Saturn's corrections divide by its eccentricity.
-  text.replace(text.find("0.05589232, -0.00034550, -0.000000728, 0.00000000074"), 52,
-               "0, 0, 0, 0");
+  text.replace(text.find("0.05589232, -0.00034550, -0.000000728, 0.00000000074"), 52, "0, 0, 0, 0");
   folder_.UseContents(text);
   PlanetCall saturn;
   saturn.IP = 5;
@@ -281,12 +277,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"OddDate", u"99/99/9999", u"99:99", 0, 3.141592653589793, "", ""},
         HostileCase{"PieNaN", u"12/23/1997", u"12:15", 6, kNaN, "", ""},
         HostileCase{"PieHuge", u"12/23/1997", u"12:15", 6, 1e300, "", ""},
-        HostileCase{"HugeLongitudeRate", u"12/23/1997", u"12:15", 6, 3.141592653589793,
-                    "0.0003347", "1e300"},
+        HostileCase{"HugeLongitudeRate", u"12/23/1997", u"12:15", 6, 3.141592653589793, "0.0003347",
+                    "1e300"},
         HostileCase{"HugePerihelionRate", u"12/23/1997", u"12:15", 6, 3.141592653589793,
                     "1.6099617", "-1e308"},
-        HostileCase{"ZeroSemiMajorAxis", u"12/23/1997", u"12:15", 6, 3.141592653589793,
-                    "5.202561", "0"},
+        HostileCase{"ZeroSemiMajorAxis", u"12/23/1997", u"12:15", 6, 3.141592653589793, "5.202561",
+                    "0"},
         HostileCase{"NegativeSemiMajorAxis", u"12/23/1997", u"12:15", 6, 3.141592653589793,
                     "9.554747", "-9"},
         HostileCase{"TinyNumbers", u"12/23/1997", u"12:15", 6, 3.141592653589793, "0.04833475",

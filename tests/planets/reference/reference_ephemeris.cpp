@@ -53,9 +53,15 @@ M3 operator*(const M3& a, const M3& b) {
       for (int k = 0; k < 3; ++k) c.m[i][j] += a.m[i][k] * b.m[k][j];
   return c;
 }
-M3 R1(double a) { return {{{1, 0, 0}, {0, std::cos(a), std::sin(a)}, {0, -std::sin(a), std::cos(a)}}}; }
-M3 R2(double a) { return {{{std::cos(a), 0, -std::sin(a)}, {0, 1, 0}, {std::sin(a), 0, std::cos(a)}}}; }
-M3 R3(double a) { return {{{std::cos(a), std::sin(a), 0}, {-std::sin(a), std::cos(a), 0}, {0, 0, 1}}}; }
+M3 R1(double a) {
+  return {{{1, 0, 0}, {0, std::cos(a), std::sin(a)}, {0, -std::sin(a), std::cos(a)}}};
+}
+M3 R2(double a) {
+  return {{{std::cos(a), 0, -std::sin(a)}, {0, 1, 0}, {std::sin(a), 0, std::cos(a)}}};
+}
+M3 R3(double a) {
+  return {{{std::cos(a), std::sin(a), 0}, {-std::sin(a), std::cos(a), 0}, {0, 0, 1}}};
+}
 
 // Approximate Keplerian elements, J2000 ecliptic and equinox: value and rate per century.
 struct Elements {
@@ -106,8 +112,8 @@ V3 ElementPosition(int body, double jd) {
   }
   const double xp = a * (std::cos(E) - e);
   const double yp = a * std::sqrt(1 - e * e) * std::sin(E);
-  const double co = std::cos(omega), so = std::sin(omega), cn = std::cos(node),
-               sn = std::sin(node), ci = std::cos(I), si = std::sin(I);
+  const double co = std::cos(omega), so = std::sin(omega), cn = std::cos(node), sn = std::sin(node),
+               ci = std::cos(I), si = std::sin(I);
   return {(co * cn - so * sn * ci) * xp + (-so * cn - co * sn * ci) * yp,
           (co * sn + so * cn * ci) * xp + (-so * sn + co * cn * ci) * yp,
           (so * si) * xp + (co * si) * yp};
@@ -122,8 +128,8 @@ V3 ElementVelocity(int body, double jd) {
 constexpr int kGiants = 4;
 using State = std::array<double, 6 * kGiants>;  // positions then velocities, AU and AU/day
 
-const double kGiantMu[kGiants] = {kGauss * kGauss / 1047.3486, kGauss * kGauss / 3497.898,
-                                  kGauss * kGauss / 22902.98, kGauss * kGauss / 19412.24};
+const double kGiantMu[kGiants] = {kGauss * kGauss / 1047.3486, kGauss* kGauss / 3497.898,
+                                  kGauss* kGauss / 22902.98, kGauss* kGauss / 19412.24};
 const double kSunMu =
     kGauss * kGauss * (1 + 1 / 6023600.0 + 1 / 408523.71 + 1 / 328900.56 + 1 / 3098708.0);
 
@@ -168,9 +174,9 @@ State Step(const State& s, double h) {
   return out;
 }
 
-constexpr double kStep = 10.0;                       // days
-constexpr int kBackSteps = 73050 / 10 * 2 + 10;       // J2000 back to before 1800
-constexpr int kForwardSteps = 36525 / 10 + 10;        // J2000 on to after 2100
+constexpr double kStep = 10.0;                   // days
+constexpr int kBackSteps = 73050 / 10 * 2 + 10;  // J2000 back to before 1800
+constexpr int kForwardSteps = 36525 / 10 + 10;   // J2000 on to after 2100
 
 // States on the grid J2000 + k * kStep, k = -kBackSteps..kForwardSteps.
 struct Trajectory {
@@ -264,8 +270,8 @@ Trajectory FitGiants() {
     for (int p = 0; p < n; ++p) s[p] += A[p][n] / A[p][p];
     double rms[kGiants] = {};
     for (std::size_t i = 0; i < r0.size(); ++i) rms[(i / 3) % kGiants] += r0[i] * r0[i];
-    std::fprintf(stderr, "fit %d: rms vs elements (arcsec) J %.1f S %.1f U %.1f N %.1f\n", iteration,
-                 std::sqrt(rms[0] / (r0.size() / 4)) / kArcsec,
+    std::fprintf(stderr, "fit %d: rms vs elements (arcsec) J %.1f S %.1f U %.1f N %.1f\n",
+                 iteration, std::sqrt(rms[0] / (r0.size() / 4)) / kArcsec,
                  std::sqrt(rms[1] / (r0.size() / 4)) / kArcsec,
                  std::sqrt(rms[2] / (r0.size() / 4)) / kArcsec,
                  std::sqrt(rms[3] / (r0.size() / 4)) / kArcsec);
@@ -287,7 +293,8 @@ double JulianDate(int year, int month, double day) {  // Gregorian calendar
 double DeltaTSeconds(double y) {
   if (y < 1920) {
     const double t = y - 1900;
-    return -2.79 + 1.494119 * t - 0.0598939 * t * t + 0.0061966 * t * t * t - 0.000197 * t * t * t * t;
+    return -2.79 + 1.494119 * t - 0.0598939 * t * t + 0.0061966 * t * t * t -
+           0.000197 * t * t * t * t;
   }
   if (y < 1941) {
     const double t = y - 1920;
@@ -328,9 +335,11 @@ M3 PrecessionNutation(double T, double& eps) {
   const double Ls = (280.4665 + 36000.7698 * T) * kDeg;
   const double Lm = (218.3165 + 481267.8813 * T) * kDeg;
   const double dpsi = (-17.20 * std::sin(node) - 1.32 * std::sin(2 * Ls) - 0.23 * std::sin(2 * Lm) +
-                       0.21 * std::sin(2 * node)) * kArcsec;
+                       0.21 * std::sin(2 * node)) *
+                      kArcsec;
   const double deps = (9.20 * std::cos(node) + 0.57 * std::cos(2 * Ls) + 0.10 * std::cos(2 * Lm) -
-                       0.09 * std::cos(2 * node)) * kArcsec;
+                       0.09 * std::cos(2 * node)) *
+                      kArcsec;
   eps = MeanObliquity(T);
   const M3 N = R1(-(eps + deps)) * R3(-dpsi) * R1(eps);
   return N * P;
@@ -351,11 +360,16 @@ struct Place {
 
 V3 Heliocentric(int planet, double jd, const Trajectory& giants) {
   switch (planet) {
-    case 1: return ElementPosition(kMercury, jd);
-    case 2: return ElementPosition(kVenus, jd);
-    case 3: return ElementPosition(kMars, jd);
-    case 8: return ElementPosition(kPluto, jd);
-    default: return GiantPosition(giants, planet - 4, jd);
+    case 1:
+      return ElementPosition(kMercury, jd);
+    case 2:
+      return ElementPosition(kVenus, jd);
+    case 3:
+      return ElementPosition(kMars, jd);
+    case 8:
+      return ElementPosition(kPluto, jd);
+    default:
+      return GiantPosition(giants, planet - 4, jd);
   }
 }
 
@@ -394,9 +408,9 @@ struct Instant {
   int year, month, day, hour, minute;
 };
 const Instant kInstants[] = {
-    {"Y1900", 1900, 3, 15, 0, 0},  {"Y1923", 1923, 7, 4, 0, 0},   {"Y1941", 1941, 11, 20, 0, 0},
-    {"Y1960", 1960, 2, 29, 0, 0},  {"Y1977", 1977, 8, 12, 0, 0},  {"Y1997", 1997, 12, 23, 18, 15},
-    {"Y2012", 2012, 6, 6, 0, 0},   {"Y2033", 2033, 10, 10, 0, 0}, {"Y2061", 2061, 1, 31, 0, 0},
+    {"Y1900", 1900, 3, 15, 0, 0}, {"Y1923", 1923, 7, 4, 0, 0},   {"Y1941", 1941, 11, 20, 0, 0},
+    {"Y1960", 1960, 2, 29, 0, 0}, {"Y1977", 1977, 8, 12, 0, 0},  {"Y1997", 1997, 12, 23, 18, 15},
+    {"Y2012", 2012, 6, 6, 0, 0},  {"Y2033", 2033, 10, 10, 0, 0}, {"Y2061", 2061, 1, 31, 0, 0},
     {"Y2099", 2099, 9, 30, 0, 0},
 };
 
@@ -420,8 +434,8 @@ int main() {
       "};\n\n"
       "// clang-format off\n"
       "inline constexpr ReferencePlace kReferencePlaces[] = {\n");
-  const char* names[] = {"", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune",
-                         "Pluto"};
+  const char* names[] = {"",       "Mercury", "Venus",   "Mars", "Jupiter",
+                         "Saturn", "Uranus",  "Neptune", "Pluto"};
   for (int planet = 1; planet <= 8; ++planet) {
     for (const Instant& t : kInstants) {
       const double jd_ut = JulianDate(t.year, t.month, t.day + (t.hour + t.minute / 60.0) / 24);
