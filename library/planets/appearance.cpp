@@ -51,33 +51,41 @@ double VisualMagnitude(int planet, double r1, double delta1, double v0, double i
   return ((5 * Log10(r1 * delta1)) + v0) + f;
 }
 
+namespace {
+
+// Whole units (carrying the sign), whole minutes and whole seconds of a decimal value, the
+// seconds rounded with their carries.
+struct Sexagesimal {
+  double whole = 0, minutes = 0, seconds = 0;
+};
+
+Sexagesimal SplitRounded(double value) {
+  Sexagesimal t;
+  ConvertFromDecimal(value, t.seconds, t.minutes, t.whole);
+  RoundSeconds(t.whole, t.minutes, t.seconds);
+  return t;
+}
+
+}  // namespace
+
 void AppendAngleText(ResultText& text, double radians) {
-  double s = 0;
-  double m = 0;
-  double d = 0;
-  ConvertFromDecimal(CalcDegrees(radians), s, m, d);
-  RoundSeconds(d, m, s);
-  text.BlankLed(d).Append(kDegreeSign).BlankLed(m).Append(u'\'').BlankLed(s).Append(u'"');
+  const Sexagesimal t = SplitRounded(CalcDegrees(radians));
+  text.BlankLed(t.whole).Append(kDegreeSign).BlankLed(t.minutes).Append(u'\'');
+  text.BlankLed(t.seconds).Append(u'"');
 }
 
 void AppendRightAscensionText(ResultText& text, double alpha) {
-  double s = 0;
-  double m = 0;
-  double h = 0;
-  ConvertFromDecimal(CalcDegrees(alpha / 15), s, m, h);
-  RoundSeconds(h, m, s);
-  text.TwoDigit(h).Append(u'h').TwoDigit(m).Append(u'm').TwoDigit(s).Append(u's');
+  const Sexagesimal t = SplitRounded(CalcDegrees(alpha / 15));
+  text.TwoDigit(t.whole).Append(u'h').TwoDigit(t.minutes).Append(u'm').TwoDigit(t.seconds);
+  text.Append(u's');
 }
 
 void AppendDeclinationText(ResultText& text, double delta) {
-  double s = 0;
-  double m = 0;
-  double d = 0;
-  ConvertFromDecimal(CalcDegrees(delta), s, m, d);
-  RoundSeconds(d, m, s);
-  text.TwoDigit(d).Append(kDegreeSign).TwoDigit(m).Append(u'\'').TwoDigit(s).Append(u'"');
+  const Sexagesimal t = SplitRounded(CalcDegrees(delta));
+  text.TwoDigit(t.whole).Append(kDegreeSign).TwoDigit(t.minutes).Append(u'\'');
+  text.TwoDigit(t.seconds).Append(u'"');
   // A negative zero (a declination between -1° and 0°) keeps its minus and gets no "+".
-  if (!std::signbit(d)) text.Prepend(u'+');
+  if (!std::signbit(t.whole)) text.Prepend(u'+');
 }
 
 }  // namespace nuvari

@@ -85,6 +85,17 @@ ElementTable ParseText(const std::string& text, double T) {
   return ParseElements(text, T, "fixture");
 }
 
+// The error of reading the element file that the seam names; a read that succeeds fails the test.
+RuntimeError ReadFailure() {
+  try {
+    ReadElementTable(0.98);
+  } catch (const RuntimeError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no failure";
+  return RuntimeError(ErrorKind::kInvalidCall, "");
+}
+
 // At T = 0 every polynomial is its constant term and the revolutions add nothing, so the table
 // holds the file's numbers unchanged.
 TEST(ElementTable, DeliveredFileAtEpochHoldsTheConstantTerms) {
@@ -280,15 +291,11 @@ TEST_P(BadElementFileTest, FailsWithItsKind) {
   }
   ElementFolder folder;
   folder.UseContents(text);
-  try {
-    ReadElementTable(0.98);
-    FAIL() << "no failure";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.kind(), c.kind);
-    EXPECT_TRUE(std::regex_search(e.description(), std::regex(c.description))) << e.description();
-    EXPECT_NE(e.description().find(folder.folder() + "/Planet.dat"), std::string::npos)
-        << e.description();
-  }
+  const RuntimeError e = ReadFailure();
+  EXPECT_EQ(e.kind(), c.kind);
+  EXPECT_TRUE(std::regex_search(e.description(), std::regex(c.description))) << e.description();
+  EXPECT_NE(e.description().find(folder.folder() + "/Planet.dat"), std::string::npos)
+      << e.description();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -330,15 +337,11 @@ TEST_P(TruncatedElementFileTest, NamesTheRecord) {
   records.back().resize(static_cast<std::size_t>(record) * 2);  // cut inside the record
   ElementFolder folder;
   folder.UseContents(Layout(records, ", ", "\n"));
-  try {
-    ReadElementTable(0.98);
-    FAIL() << "no failure";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::kInputPastEnd);
-    const std::string where = "record " + std::to_string(record) + " (" + PlanetName(record) +
-                              "), field " + std::to_string(record * 2 + 1);
-    EXPECT_NE(e.description().find(where), std::string::npos) << e.description();
-  }
+  const RuntimeError e = ReadFailure();
+  EXPECT_EQ(e.kind(), ErrorKind::kInputPastEnd);
+  const std::string where = "record " + std::to_string(record) + " (" + PlanetName(record) +
+                            "), field " + std::to_string(record * 2 + 1);
+  EXPECT_NE(e.description().find(where), std::string::npos) << e.description();
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, TruncatedElementFileTest, ::testing::Range(1, 9));
@@ -346,13 +349,9 @@ INSTANTIATE_TEST_SUITE_P(Records, TruncatedElementFileTest, ::testing::Range(1, 
 TEST(ElementFile, MissingFileIsFileNotFound) {
   ElementFolder folder;
   folder.Use(folder.folder() + "/Planet.dat");
-  try {
-    ReadElementTable(0.98);
-    FAIL() << "no failure";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
-    EXPECT_NE(e.description().find(folder.folder() + "/Planet.dat"), std::string::npos);
-  }
+  const RuntimeError e = ReadFailure();
+  EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
+  EXPECT_NE(e.description().find(folder.folder() + "/Planet.dat"), std::string::npos);
 }
 
 TEST(ElementFile, FolderInPlaceOfTheFileIsFileNotFound) {
@@ -360,12 +359,7 @@ TEST(ElementFile, FolderInPlaceOfTheFileIsFileNotFound) {
   const std::string path = folder.folder() + "/Planet.dat";
   ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
   folder.Use(path);
-  try {
-    ReadElementTable(0.98);
-    FAIL() << "no failure";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
-  }
+  EXPECT_EQ(ReadFailure().kind(), ErrorKind::kFileNotFound);
 }
 
 // A file larger than the reader's stack buffer is read whole as well.
