@@ -35,7 +35,7 @@ enum class Handler : std::uint8_t {
   kSunEphem,
 };
 
-struct ButtonSpec {
+struct ButtonRow {
   std::string_view name;
   std::string_view caption;
   int left;
@@ -48,7 +48,7 @@ struct ButtonSpec {
 
 // Three columns at left 0, 1320 and 2640; five rows at top 0, 600, 1200, 1800 and 2400.
 // clang-format off
-inline constexpr ButtonSpec kForm1Buttons[] = {
+inline constexpr ButtonRow kForm1Buttons[] = {
   // name          caption          left  top   tooltip
   {"AltAzm",     "Calc Alt/Azm",  0,    0,    "Calculates the Altitude and Azimuth of an object",        Handler::kAltAzm},
   {"JulGreg",    "Jul-->Greg",    1320, 0,    "Converts a Julian date to a calendar date",               Handler::kJulGreg},
