@@ -22,8 +22,8 @@ Form1::Form1(forms::Application& app, ObjectSource& objects, Show show)
   buttons_.reserve(std::size(kForm1Buttons));
   for (const ButtonRow& row : kForm1Buttons) {
     const Handler handler = row.handler;
-    buttons_.push_back(std::make_unique<forms::Button>(window_, row.name, row.caption,
-                                                       row.Place(), row.tooltip,
+    buttons_.push_back(std::make_unique<forms::Button>(window_, row.name, row.caption, row.Place(),
+                                                       row.tooltip,
                                                        [this, handler] { Click(handler); }));
   }
   label1_ = std::make_unique<forms::Label>(window_, kLabel1Name, kLabel1Text, kLabel1Place);
