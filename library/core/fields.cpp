@@ -78,11 +78,10 @@ ClockReading SystemClock() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return ClockReading{static_cast<std::int16_t>(local.tm_mon + 1),
-                      static_cast<std::int16_t>(local.tm_mday),
-                      static_cast<std::int16_t>(local.tm_year + 1900),
-                      static_cast<std::int16_t>(local.tm_hour),
-                      static_cast<std::int16_t>(local.tm_min)};
+  return ClockReading{
+      static_cast<std::int16_t>(local.tm_mon + 1), static_cast<std::int16_t>(local.tm_mday),
+      static_cast<std::int16_t>(local.tm_year + 1900), static_cast<std::int16_t>(local.tm_hour),
+      static_cast<std::int16_t>(local.tm_min)};
 }
 
 ClockSource clock_source = nullptr;

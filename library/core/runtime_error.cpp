@@ -31,8 +31,8 @@ void ThrowInvalidCall(std::string description) {
 }
 
 void ThrowNotBuilt(const char* method) {
-  throw RuntimeError(ErrorKind::kInvalidCall, std::string("Invalid procedure call: ") + method +
-                                                  " is not built yet");
+  throw RuntimeError(ErrorKind::kInvalidCall,
+                     std::string("Invalid procedure call: ") + method + " is not built yet");
 }
 
 }  // namespace nuvari

@@ -13,11 +13,11 @@
 namespace nuvari {
 
 enum class ErrorKind {
-  kTypeMismatch,    // a strict date or time field, or an element-file field, is not a number
-  kOverflow,        // a value converted to int16 lies outside -32768..32767
-  kFileNotFound,    // the element file is missing or cannot be opened
-  kInputPastEnd,    // the element file ends before the eighth record is complete
-  kInvalidCall,     // an argument the method cannot work with (planet number, a method not built)
+  kTypeMismatch,  // a strict date or time field, or an element-file field, is not a number
+  kOverflow,      // a value converted to int16 lies outside -32768..32767
+  kFileNotFound,  // the element file is missing or cannot be opened
+  kInputPastEnd,  // the element file ends before the eighth record is complete
+  kInvalidCall,   // an argument the method cannot work with (planet number, a method not built)
 };
 
 class RuntimeError : public std::exception {

@@ -12,8 +12,8 @@ constexpr std::size_t kPrefixBytes = sizeof(std::uint32_t);
 
 std::uint32_t* PrefixOf(const char16_t* text) noexcept {
   // The byte count lies just before the first character.
-  return reinterpret_cast<std::uint32_t*>(
-      const_cast<char*>(reinterpret_cast<const char*>(text)) - kPrefixBytes);
+  return reinterpret_cast<std::uint32_t*>(const_cast<char*>(reinterpret_cast<const char*>(text)) -
+                                          kPrefixBytes);
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ std::u16string Utf16FromUtf8(std::string_view utf8) {
           }
           v = (v << 6) | (cc & 0x3Fu);
         }
-        const bool overlong = (len == 2 && v < 0x80) || (len == 3 && v < 0x800) ||
-                              (len == 4 && v < 0x10000);
+        const bool overlong =
+            (len == 2 && v < 0x80) || (len == 3 && v < 0x800) || (len == 4 && v < 0x10000);
         if (ok && !overlong && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
           cp = v;
         } else {

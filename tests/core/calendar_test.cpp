@@ -144,9 +144,9 @@ void ExpectRoundTrip(int first, int last) {
         double dy = 0;
         CalcCalendarDate(DayNumber(day + fraction, m, y), yr, mn, dy);
         if (whole != previous + 1 || yr != year || mn != month || dy != day + fraction) {
-          ADD_FAILURE() << year << "-" << month << "-" << day << " + " << fraction << ": day number "
-                        << whole << " after " << previous << ", back " << yr << "-" << mn << "-"
-                        << dy;
+          ADD_FAILURE() << year << "-" << month << "-" << day << " + " << fraction
+                        << ": day number " << whole << " after " << previous << ", back " << yr
+                        << "-" << mn << "-" << dy;
           ++failures;
         }
         previous = whole;

@@ -46,7 +46,7 @@ struct NumberCase {
   const char* name;
   const char16_t* field;
   bool strict_ok;
-  double strict;   // when strict_ok
+  double strict;  // when strict_ok
   double lenient;
 };
 

@@ -165,8 +165,8 @@ TEST(ConvertToGMTNonFinite, ZonesBeyondADayWrapOnceAndFinish) {
   for (const Row& row : rows) {
     double hour, minute, month, day, year;
     Bool16 nd = 5, pd = 5;
-    ConvertToGMT(u"N", u"12/22/1997", u"22:00", row.ptz, kFalse, hour, minute, month, day, year,
-                 nd, pd);
+    ConvertToGMT(u"N", u"12/22/1997", u"22:00", row.ptz, kFalse, hour, minute, month, day, year, nd,
+                 pd);
     EXPECT_EQ(hour, row.hour) << row.ptz;
     EXPECT_EQ(day, row.day) << row.ptz;
     EXPECT_EQ(nd, row.nd) << row.ptz;
