@@ -33,24 +33,28 @@ TEST_P(ConversionRoutesTest, Autocall) { ExpectThroughAutocall(); }
 const RouteMethod kCalcRadians{"CalcRadians", {{"x", 0}}, [](_nuvari1& o, CallVariables& v) {
                                  return o.CalcRadians(v.D("x"), v.Result());
                                }};
+// clang-format off
 const RouteCase kCalcRadiansRows[] = {
     {"HalfTurn", {{"x", 180}}, {}, 3.1415926536},
     {"NegativeZeroKeepsItsSign", {{"x", -0.0}}, {}, -0.0},
     {"NotANumberFlowsThrough", {{"x", "NaN"}}, {}, "NaN"},
     {"InfinityFlowsThrough", {{"x", "-Infinity"}}, {}, "-Infinity"},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(CalcRadians, ConversionRoutesTest, Rows(kCalcRadians, kCalcRadiansRows),
                          RouteRowName());
 
 const RouteMethod kCalcDegrees{"CalcDegrees", {{"w", 0}}, [](_nuvari1& o, CallVariables& v) {
                                  return o.CalcDegrees(v.D("w"), v.Result());
                                }};
+// clang-format off
 const RouteCase kCalcDegreesRows[] = {
     // 179.9999999903 printed to ten decimals; the product itself is this double.
     {"Pi", {{"w", 3.141592653589793}}, {}, 179.9999999903166},
     {"PiPrinted", {{"w", 3.141592653589793}}, {}, Near(179.9999999903, 5e-11)},
     {"NotANumberFlowsThrough", {{"w", "NaN"}}, {}, "NaN"},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(CalcDegrees, ConversionRoutesTest, Rows(kCalcDegrees, kCalcDegreesRows),
                          RouteRowName());
 
@@ -59,18 +63,21 @@ INSTANTIATE_TEST_SUITE_P(CalcDegrees, ConversionRoutesTest, Rows(kCalcDegrees, k
 const RouteMethod kCalcASN{"CalcASN", {{"w", 0}}, [](_nuvari1& o, CallVariables& v) {
                              return o.CalcASN(v.D("w"), v.Result());
                            }};
+// clang-format off
 const RouteCase kCalcASNRows[] = {
     {"One", {{"w", 1}}, {}, 1.5707963267948966},
     {"MinusOne", {{"w", -1}}, {}, -1.5707963267948966},
     {"Half", {{"w", 0.5}}, {}, 0.5235987755982989},
     {"PastOneIsNotANumber", {{"w", 1.5}}, {}, "NaN"},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(CalcASN, ConversionRoutesTest, Rows(kCalcASN, kCalcASNRows),
                          RouteRowName());
 
 const RouteMethod kCalcACS{"CalcACS", {{"w", 0}}, [](_nuvari1& o, CallVariables& v) {
                              return o.CalcACS(v.D("w"), v.Result());
                            }};
+// clang-format off
 const RouteCase kCalcACSRows[] = {
     {"Zero", {{"w", 0}}, {}, 1.570796327},
     {"Half", {{"w", 0.5}}, {}, 1.0471975514017011},
@@ -78,15 +85,16 @@ const RouteCase kCalcACSRows[] = {
     {"OneLeavesTheConstantsDifference", {{"w", 1}}, {}, 2.0510348974767112e-10},
     {"PastOneIsNotANumber", {{"w", 1.5}}, {}, "NaN"},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(CalcACS, ConversionRoutesTest, Rows(kCalcACS, kCalcACSRows),
                          RouteRowName());
 
 // ---- Integer parts.
 
-const RouteMethod kCalcITG{"CalcITG", {{"w", 0}, {"Flag0", 0}},
-                           [](_nuvari1& o, CallVariables& v) {
+const RouteMethod kCalcITG{"CalcITG", {{"w", 0}, {"Flag0", 0}}, [](_nuvari1& o, CallVariables& v) {
                              return o.CalcITG(v.D("w"), v.D("Flag0"), v.Result());
                            }};
+// clang-format off
 const RouteCase kCalcITGRows[] = {
     {"Positive", {{"w", 2.7}, {"Flag0", 1}}, {}, 2.0},
     {"NegativeTruncated", {{"w", -2.7}, {"Flag0", 1}}, {}, -2.0},
@@ -95,12 +103,14 @@ const RouteCase kCalcITGRows[] = {
     {"NegativeWhole", {{"w", -3}, {"Flag0", 1}}, {}, -3.0},
     {"Zero", {{"w", 0}, {"Flag0", 1}}, {}, 0.0},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(CalcITG, ConversionRoutesTest, Rows(kCalcITG, kCalcITGRows),
                          RouteRowName());
 
 const RouteMethod kCalcLif{"CalcLif", {{"w", 0}}, [](_nuvari1& o, CallVariables& v) {
                              return o.CalcLif(v.D("w"), v.Result());
                            }};
+// clang-format off
 const RouteCase kCalcLifRows[] = {
     {"Positive", {{"w", 2.7}}, {}, 2.0},
     {"PositiveWhole", {{"w", 3}}, {}, 3.0},
@@ -108,43 +118,49 @@ const RouteCase kCalcLifRows[] = {
     {"NegativeWholeLosesOne", {{"w", -3}}, {}, -4.0},
     {"NegativeFraction", {{"w", -2.5}}, {}, -3.0},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(CalcLif, ConversionRoutesTest, Rows(kCalcLif, kCalcLifRows),
                          RouteRowName());
 
 const RouteMethod kLog10{"Log10", {{"x", 1}}, [](_nuvari1& o, CallVariables& v) {
                            return o.Log10(v.D("x"), v.Result());
                          }};
+// clang-format off
 const RouteCase kLog10Rows[] = {
     // ln 1000 / ln 10 rounds to just below 3.
     {"Thousand", {{"x", 1000}}, {}, 2.9999999999999996},
     {"ZeroIsMinusInfinity", {{"x", 0}}, {}, "-Infinity"},
     {"NegativeIsNotANumber", {{"x", -1}}, {}, "NaN"},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(Log10, ConversionRoutesTest, Rows(kLog10, kLog10Rows), RouteRowName());
 
 // ---- Sexagesimal triples: any negative part makes the value negative; the sign goes back on the
 // whole units only.
 
-const RouteMethod kConvertToDecimal{
-    "ConvertToDecimal",
-    {{"xs", 0}, {"xm", 0}, {"xd", 0}, {"x", -1}},
-    [](_nuvari1& o, CallVariables& v) {
-      return o.ConvertToDecimal(v.D("xs"), v.D("xm"), v.D("xd"), v.D("x"), v.Object());
-    }};
+const RouteMethod kConvertToDecimal{"ConvertToDecimal",
+                                    {{"xs", 0}, {"xm", 0}, {"xd", 0}, {"x", -1}},
+                                    [](_nuvari1& o, CallVariables& v) {
+                                      return o.ConvertToDecimal(v.D("xs"), v.D("xm"), v.D("xd"),
+                                                                v.D("x"), v.Object());
+                                    }};
+// clang-format off
 const RouteCase kConvertToDecimalRows[] = {
     {"NegativeMinutes", {{"xs", 30}, {"xm", -15}, {"xd", 12}}, {{"x", -12.258333333333333}}},
     {"Positive", {{"xs", 15}, {"xm", 30}, {"xd", 12}}, {{"x", 12.504166666666666}}},
     {"MinusZeroUnitsReadPositive", {{"xs", 0}, {"xm", 30}, {"xd", -0.0}}, {{"x", 0.5}}},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(ConvertToDecimal, ConversionRoutesTest,
                          Rows(kConvertToDecimal, kConvertToDecimalRows), RouteRowName());
 
-const RouteMethod kConvertFromDecimal{
-    "ConvertFromDecimal",
-    {{"x", 0}, {"xs", -1}, {"xm", -1}, {"xd", -1}},
-    [](_nuvari1& o, CallVariables& v) {
-      return o.ConvertFromDecimal(v.D("x"), v.D("xs"), v.D("xm"), v.D("xd"), v.Object());
-    }};
+const RouteMethod kConvertFromDecimal{"ConvertFromDecimal",
+                                      {{"x", 0}, {"xs", -1}, {"xm", -1}, {"xd", -1}},
+                                      [](_nuvari1& o, CallVariables& v) {
+                                        return o.ConvertFromDecimal(v.D("x"), v.D("xs"), v.D("xm"),
+                                                                    v.D("xd"), v.Object());
+                                      }};
+// clang-format off
 const RouteCase kConvertFromDecimalRows[] = {
     {"Half", {{"x", 12.5}}, {{"xd", 12.0}, {"xm", 30.0}, {"xs", 0.0}}},
     {"Negative", {{"x", -12.25}}, {{"xd", -12.0}, {"xm", 15.0}, {"xs", 0.0}}},
@@ -153,6 +169,7 @@ const RouteCase kConvertFromDecimalRows[] = {
     {"SmallNegativeIsMinusZero", {{"x", -0.5}}, {{"xd", -0.0}, {"xm", 30.0}, {"xs", 0.0}}},
     {"NoReductionToADay", {{"x", 23.999999}}, {{"xd", 24.0}, {"xm", 0.0}, {"xs", 0.0}}},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(ConvertFromDecimal, ConversionRoutesTest,
                          Rows(kConvertFromDecimal, kConvertFromDecimalRows), RouteRowName());
 
@@ -165,6 +182,7 @@ const RouteMethod kCalcJulian{
       return o.CalcJulian(v.D("Jday"), v.I("jmonth"), v.I("jyear"), v.D("DJD"), v.T("ClearFlag"),
                           v.Object());
     }};
+// clang-format off
 const RouteCase kCalcJulianRows[] = {
     {"Epoch", {}, {{"DJD", 0.0}}},
     {"Dec23_1997", {{"Jday", 23}, {"jmonth", 12}, {"jyear", 1997}}, {{"DJD", 35785.5}}},
@@ -187,15 +205,17 @@ const RouteCase kCalcJulianRows[] = {
      {{"Jday", 23}, {"jmonth", 12}, {"jyear", 1997}, {"DJD", 12345}, {"ClearFlag", "n"}},
      {{"DJD", 35785.5}}},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(CalcJulian, ConversionRoutesTest, Rows(kCalcJulian, kCalcJulianRows),
                          RouteRowName());
 
-const RouteMethod kCalcCalendarDate{
-    "CalcCalendarDate",
-    {{"DJD", 0}, {"yr", -7}, {"mn", -7}, {"dy", -7}},
-    [](_nuvari1& o, CallVariables& v) {
-      return o.CalcCalendarDate(v.D("DJD"), v.I("yr"), v.I("mn"), v.D("dy"), v.Object());
-    }};
+const RouteMethod kCalcCalendarDate{"CalcCalendarDate",
+                                    {{"DJD", 0}, {"yr", -7}, {"mn", -7}, {"dy", -7}},
+                                    [](_nuvari1& o, CallVariables& v) {
+                                      return o.CalcCalendarDate(v.D("DJD"), v.I("yr"), v.I("mn"),
+                                                                v.D("dy"), v.Object());
+                                    }};
+// clang-format off
 const RouteCase kCalcCalendarDateRows[] = {
     {"Epoch", {{"DJD", 0}}, {{"yr", 1899}, {"mn", 12}, {"dy", 31.5}}},
     {"Dec23_1997", {{"DJD", 35785.5}}, {{"yr", 1997}, {"mn", 12}, {"dy", 23.0}}},
@@ -215,6 +235,7 @@ const RouteCase kCalcCalendarDateRows[] = {
      "overflow"},
     {"NotANumberWritesNothing", {{"DJD", "NaN"}}, {}, nullptr, "overflow"},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(CalcCalendarDate, ConversionRoutesTest,
                          Rows(kCalcCalendarDate, kCalcCalendarDateRows), RouteRowName());
 
@@ -292,25 +313,38 @@ TEST_F(CalendarRoundTripTest, EveryDayThroughTheFunctionTable) {
   }
 }
 
-// Autocall answers a few thousand requests a second, so it takes whole years where the calendar
-// turns: the first years, a Julian leap century, the switch, Gregorian centuries with and without
-// the leap day, and the last year.
-TEST_F(CalendarRoundTripTest, WholeYearsThroughAutocall) {
+// Autocall loads the library afresh for every request, so it takes the days where the count
+// turns, in the years where the calendar does: the first and last day of every month and
+// February 28 of the first years, a Julian leap century, the switch year with all of October,
+// Gregorian centuries with and without the leap day, and the last year. Each must come back with
+// its fraction of the day and have the day number that the function table gives.
+TEST_F(CalendarRoundTripTest, MonthEndsThroughAutocall) {
   if (testing_paths::AutocallFile()[0] == '\0') GTEST_SKIP() << "autocall is not built";
   std::vector<CalendarDay> days;
-  for (int year : {1, 4, 1500, 1582, 1600, 1900, 2000, 3000}) {
-    const std::vector<CalendarDay> of_year = ExistingDays(year, year);
-    days.insert(days.end(), of_year.begin(), of_year.end());
+  for (int year : {1, 4, 100, 1500, 1582, 1600, 1700, 1900, 2000, 2100, 3000}) {
+    for (const CalendarDay& d : ExistingDays(year, year)) {
+      if (d.day == 1 || d.day == DaysInMonth(year, d.month) || (d.month == 2 && d.day == 28) ||
+          (year == 1582 && d.month == 10)) {
+        days.push_back(d);
+      }
+    }
   }
+  component::Ptr<_nuvari1> object = NewObject();
+  ASSERT_TRUE(object);
+  component::Text flag(u"Y");
   std::vector<std::string> to_day_number;
+  std::vector<double> table_day_numbers;
   for (const CalendarDay& d : days) {
-    to_day_number.push_back(Json{{"member", "CalcJulian"},
-                                 {"args",
-                                  {{"Jday", d.day + d.fraction},
-                                   {"jmonth", d.month},
-                                   {"jyear", d.year},
-                                   {"DJD", -1},
-                                   {"ClearFlag", "Y"}}}}
+    double Jday = d.day + d.fraction, DJD = -1;
+    auto jmonth = static_cast<std::int16_t>(d.month), jyear = static_cast<std::int16_t>(d.year);
+    nuvari::Dispatch* result = nullptr;
+    ASSERT_EQ(object->CalcJulian(&Jday, &jmonth, &jyear, &DJD, flag.address(), &result),
+              component::kOk);
+    table_day_numbers.push_back(DJD);
+    to_day_number.push_back(Json{
+        {"member", "CalcJulian"},
+        {"args",
+         {{"Jday", Jday}, {"jmonth", d.month}, {"jyear", d.year}, {"DJD", -1}, {"ClearFlag", "Y"}}}}
                                 .dump());
   }
   const testing_support::AutocallRun numbers =
@@ -327,16 +361,19 @@ TEST_F(CalendarRoundTripTest, WholeYearsThroughAutocall) {
   const testing_support::AutocallRun dates =
       testing_support::RunAutocall({"nuvari2.nuvari1"}, to_date);
   ASSERT_EQ(dates.responses.size(), days.size()) << dates.error_output;
-  RoundTripCheck check;
-  int year = days.front().year;
-  for (std::size_t i = 0; i < days.size(); ++i) {
-    if (days[i].year != year) check = RoundTripCheck();  // a new run of consecutive days
-    year = days[i].year;
+  int failures = 0;
+  for (std::size_t i = 0; i < days.size() && failures < 5; ++i) {
+    const CalendarDay& d = days[i];
     const Json& r = dates.responses[i];
-    ASSERT_EQ(r.value("ok", false), true) << r.dump();
-    check.Expect(days[i], numbers.responses[i]["args"]["DJD"].get<double>(),
-                 r["args"]["yr"].get<int>(), r["args"]["mn"].get<int>(),
-                 r["args"]["dy"].get<double>());
+    const double DJD = numbers.responses[i]["args"]["DJD"].get<double>();
+    if (!r.value("ok", false) || DJD != table_day_numbers[i] ||
+        r["args"]["yr"].get<int>() != d.year || r["args"]["mn"].get<int>() != d.month ||
+        r["args"]["dy"].get<double>() != d.day + d.fraction) {
+      ADD_FAILURE() << d.year << "-" << d.month << "-" << d.day << " + " << d.fraction
+                    << ": day number " << DJD << " (function table " << table_day_numbers[i]
+                    << "), back " << r.dump();
+      ++failures;
+    }
   }
 }
 

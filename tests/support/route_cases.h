@@ -326,8 +326,8 @@ inline RouteOutcome FromAutocall(const Json& response) {
 inline bool Matches(const Json& got, const Json& want) {
   if (want == kAnyNumber) return got.is_number();
   if (want.is_object() && want.contains("near")) {
-    return got.is_number() &&
-           std::fabs(got.get<double>() - want["near"].get<double>()) <= want["within"].get<double>();
+    return got.is_number() && std::fabs(got.get<double>() - want["near"].get<double>()) <=
+                                  want["within"].get<double>();
   }
   if (got.is_number() && want.is_number()) {
     const double g = got.get<double>(), w = want.get<double>();
@@ -356,9 +356,8 @@ inline void ExpectOutcome(const RouteMethod& method, const RouteCase& c,
       continue;
     }
     const Json& want = expected ? c.expect[name] : args[name];
-    EXPECT_TRUE(Matches(value, want))
-        << name << " " << value.dump() << ", expected " << want.dump()
-        << (expected ? "" : " (as passed)");
+    EXPECT_TRUE(Matches(value, want)) << name << " " << value.dump() << ", expected " << want.dump()
+                                      << (expected ? "" : " (as passed)");
   }
   for (const auto& [name, value] : c.expect.items()) {
     EXPECT_TRUE(outcome.args.contains(name)) << "no parameter " << name;

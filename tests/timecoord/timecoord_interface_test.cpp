@@ -99,26 +99,25 @@ const RouteCase kConvertToGMTRows[] = {
    nullptr, "type_mismatch"},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(ConvertToGMT, TimeCoordRoutesTest,
-                         Rows(kConvertToGMT, kConvertToGMTRows), RouteRowName());
+INSTANTIATE_TEST_SUITE_P(ConvertToGMT, TimeCoordRoutesTest, Rows(kConvertToGMT, kConvertToGMTRows),
+                         RouteRowName());
 
 // ---- Universal <-> sidereal time. The universal triple is written only from sidereal time.
 
-const RouteMethod kGtime{
-    "Gtime",
-    {{"tim", 0},
-     {"yr", 1997},
-     {"mn", 12},
-     {"dy", 23},
-     {"gtm", -1},
-     {"sw2", 1},
-     {"hs", -1},
-     {"ms", -1},
-     {"ss", -1}},
-    [](_nuvari1& o, CallVariables& v) {
-      return o.Gtime(v.D("tim"), v.I("yr"), v.I("mn"), v.D("dy"), v.D("gtm"), v.D("sw2"),
-                     v.D("hs"), v.D("ms"), v.D("ss"), v.Object());
-    }};
+const RouteMethod kGtime{"Gtime",
+                         {{"tim", 0},
+                          {"yr", 1997},
+                          {"mn", 12},
+                          {"dy", 23},
+                          {"gtm", -1},
+                          {"sw2", 1},
+                          {"hs", -1},
+                          {"ms", -1},
+                          {"ss", -1}},
+                         [](_nuvari1& o, CallVariables& v) {
+                           return o.Gtime(v.D("tim"), v.I("yr"), v.I("mn"), v.D("dy"), v.D("gtm"),
+                                          v.D("sw2"), v.D("hs"), v.D("ms"), v.D("ss"), v.Object());
+                         }};
 // clang-format off
 const RouteCase kGtimeRows[] = {
   {"MidnightDec23", {}, {{"gtm", 6.10493025682463}}},
@@ -141,27 +140,27 @@ INSTANTIATE_TEST_SUITE_P(Gtime, TimeCoordRoutesTest, Rows(kGtime, kGtimeRows), R
 
 // ---- Hour angle. Its outputs are written only at the end, so a failure leaves them all.
 
-const RouteMethod kCalcHourAngle{
-    "CalcHourAngle",
-    {{"Pdate", "12/22/1997"},
-     {"Ptime", "22:00"},
-     {"PSTD", "D"},
-     {"PWE", "W"},
-     {"userealtime", "N"},
-     {"Lng", 89},
-     {"Ptz", 5},
-     {"RAhours", 12},
-     {"RAminutes", 15},
-     {"RAseconds", 0},
-     {"hah", -1},
-     {"ham", -1},
-     {"has", -1}},
-    [](_nuvari1& o, CallVariables& v) {
-      return o.CalcHourAngle(v.T("Pdate"), v.T("Ptime"), v.T("PSTD"), v.T("PWE"),
-                             v.T("userealtime"), v.D("Lng"), v.D("Ptz"), v.D("RAhours"),
-                             v.D("RAminutes"), v.D("RAseconds"), v.D("hah"), v.D("ham"),
-                             v.D("has"), v.Object());
-    }};
+const RouteMethod kCalcHourAngle{"CalcHourAngle",
+                                 {{"Pdate", "12/22/1997"},
+                                  {"Ptime", "22:00"},
+                                  {"PSTD", "D"},
+                                  {"PWE", "W"},
+                                  {"userealtime", "N"},
+                                  {"Lng", 89},
+                                  {"Ptz", 5},
+                                  {"RAhours", 12},
+                                  {"RAminutes", 15},
+                                  {"RAseconds", 0},
+                                  {"hah", -1},
+                                  {"ham", -1},
+                                  {"has", -1}},
+                                 [](_nuvari1& o, CallVariables& v) {
+                                   return o.CalcHourAngle(
+                                       v.T("Pdate"), v.T("Ptime"), v.T("PSTD"), v.T("PWE"),
+                                       v.T("userealtime"), v.D("Lng"), v.D("Ptz"), v.D("RAhours"),
+                                       v.D("RAminutes"), v.D("RAseconds"), v.D("hah"), v.D("ham"),
+                                       v.D("has"), v.Object());
+                                 }};
 // clang-format off
 const RouteCase kCalcHourAngleRows[] = {
   {"DaylightTime", {}, {{"hah", 13.0}, {"ham", 51.0}, {"has", 40.9}}},
@@ -186,21 +185,21 @@ INSTANTIATE_TEST_SUITE_P(CalcHourAngle, TimeCoordRoutesTest,
 // the last; on the meridian the inverse cosine of a value that is +-1 only to rounding gives
 // about 1e-6 degrees, hence 1e-5.
 
-const RouteMethod kCalcAltAzm{
-    "CalcAltAzm",
-    {{"Platz", 51.25},
-     {"hah", 0},
-     {"ham", 0},
-     {"has", 0},
-     {"decd", 0},
-     {"decm", 0},
-     {"DecS", 0},
-     {"Alt", -1},
-     {"Azm", -1}},
-    [](_nuvari1& o, CallVariables& v) {
-      return o.CalcAltAzm(v.D("Platz"), v.D("hah"), v.D("ham"), v.D("has"), v.D("decd"),
-                          v.D("decm"), v.D("DecS"), v.D("Alt"), v.D("Azm"), v.Object());
-    }};
+const RouteMethod kCalcAltAzm{"CalcAltAzm",
+                              {{"Platz", 51.25},
+                               {"hah", 0},
+                               {"ham", 0},
+                               {"has", 0},
+                               {"decd", 0},
+                               {"decm", 0},
+                               {"DecS", 0},
+                               {"Alt", -1},
+                               {"Azm", -1}},
+                              [](_nuvari1& o, CallVariables& v) {
+                                return o.CalcAltAzm(
+                                    v.D("Platz"), v.D("hah"), v.D("ham"), v.D("has"), v.D("decd"),
+                                    v.D("decm"), v.D("DecS"), v.D("Alt"), v.D("Azm"), v.Object());
+                              }};
 // clang-format off
 const RouteCase kCalcAltAzmRows[] = {
   {"Demonstration", {{"hah", 12}, {"ham", 14}, {"has", 22}, {"decd", 33}},
@@ -226,23 +225,23 @@ INSTANTIATE_TEST_SUITE_P(CalcAltAzm, TimeCoordRoutesTest, Rows(kCalcAltAzm, kCal
 
 // ---- Precession: the coordinates are replaced in place.
 
-const RouteMethod kPrecession{
-    "Precession",
-    {{"Pyear", "2000"},
-     {"Pmonth", "1"},
-     {"Pday", "2"},
-     {"RAhours", 21},
-     {"RAminutes", 23},
-     {"RAseconds", 19.27},
-     {"DECdegrees", -4},
-     {"DECminutes", 0},
-     {"DECseconds", 5},
-     {"EPOCH", 1950}},
-    [](_nuvari1& o, CallVariables& v) {
-      return o.Precession(v.T("Pyear"), v.T("Pmonth"), v.T("Pday"), v.D("RAhours"),
-                          v.D("RAminutes"), v.D("RAseconds"), v.D("DECdegrees"),
-                          v.D("DECminutes"), v.D("DECseconds"), v.D("EPOCH"), v.Object());
-    }};
+const RouteMethod kPrecession{"Precession",
+                              {{"Pyear", "2000"},
+                               {"Pmonth", "1"},
+                               {"Pday", "2"},
+                               {"RAhours", 21},
+                               {"RAminutes", 23},
+                               {"RAseconds", 19.27},
+                               {"DECdegrees", -4},
+                               {"DECminutes", 0},
+                               {"DECseconds", 5},
+                               {"EPOCH", 1950}},
+                              [](_nuvari1& o, CallVariables& v) {
+                                return o.Precession(
+                                    v.T("Pyear"), v.T("Pmonth"), v.T("Pday"), v.D("RAhours"),
+                                    v.D("RAminutes"), v.D("RAseconds"), v.D("DECdegrees"),
+                                    v.D("DECminutes"), v.D("DECseconds"), v.D("EPOCH"), v.Object());
+                              }};
 // clang-format off
 const RouteCase kPrecessionRows[] = {
   {"Demonstration", {},
@@ -285,12 +284,12 @@ INSTANTIATE_TEST_SUITE_P(Precession, TimeCoordRoutesTest, Rows(kPrecession, kPre
 
 // ---- Chart numbers: h and d take their minutes in place before anything else.
 
-const RouteMethod kChart{
-    "Chart",
-    {{"h", 12}, {"MR", 20}, {"d", 33}, {"MD", 15}, {"s", -1}, {"U", -1}},
-    [](_nuvari1& o, CallVariables& v) {
-      return o.Chart(v.D("h"), v.D("MR"), v.D("d"), v.D("MD"), v.I("s"), v.I("U"), v.Object());
-    }};
+const RouteMethod kChart{"Chart",
+                         {{"h", 12}, {"MR", 20}, {"d", 33}, {"MD", 15}, {"s", -1}, {"U", -1}},
+                         [](_nuvari1& o, CallVariables& v) {
+                           return o.Chart(v.D("h"), v.D("MR"), v.D("d"), v.D("MD"), v.I("s"),
+                                          v.I("U"), v.Object());
+                         }};
 // clang-format off
 const RouteCase kChartRows[] = {
   //  name                       arguments                                     h, d, s, U after the call
@@ -327,29 +326,29 @@ INSTANTIATE_TEST_SUITE_P(Chart, TimeCoordRoutesTest, Rows(kChart, kChartRows), R
 // ---- Rising and setting of a fixed object. Lng comes back as -Lng/15 in every case, the
 // failures included; the times stay as passed unless the object rises and sets.
 
-const RouteMethod kRiseSet{
-    "RiseSet",
-    {{"Lng", 89},
-     {"PSTD", "D"},
-     {"Pdate", "12/22/1997"},
-     {"Platz", 39.8},
-     {"Ptz", 5},
-     {"userealtime", "N"},
-     {"RAhours", 12},
-     {"RAminutes", 22},
-     {"RAseconds", 0},
-     {"DECdegrees", 14},
-     {"DECminutes", 14},
-     {"DECseconds", 0},
-     {"err1", 7},
-     {"RiseTime", "rise as passed"},
-     {"setTime", "set as passed"}},
-    [](_nuvari1& o, CallVariables& v) {
-      return o.RiseSet(v.D("Lng"), v.T("PSTD"), v.T("Pdate"), v.D("Platz"), v.D("Ptz"),
-                       v.T("userealtime"), v.D("RAhours"), v.D("RAminutes"), v.D("RAseconds"),
-                       v.D("DECdegrees"), v.D("DECminutes"), v.D("DECseconds"), v.F("err1"),
-                       v.T("RiseTime"), v.T("setTime"), v.Object());
-    }};
+const RouteMethod kRiseSet{"RiseSet",
+                           {{"Lng", 89},
+                            {"PSTD", "D"},
+                            {"Pdate", "12/22/1997"},
+                            {"Platz", 39.8},
+                            {"Ptz", 5},
+                            {"userealtime", "N"},
+                            {"RAhours", 12},
+                            {"RAminutes", 22},
+                            {"RAseconds", 0},
+                            {"DECdegrees", 14},
+                            {"DECminutes", 14},
+                            {"DECseconds", 0},
+                            {"err1", 7},
+                            {"RiseTime", "rise as passed"},
+                            {"setTime", "set as passed"}},
+                           [](_nuvari1& o, CallVariables& v) {
+                             return o.RiseSet(v.D("Lng"), v.T("PSTD"), v.T("Pdate"), v.D("Platz"),
+                                              v.D("Ptz"), v.T("userealtime"), v.D("RAhours"),
+                                              v.D("RAminutes"), v.D("RAseconds"), v.D("DECdegrees"),
+                                              v.D("DECminutes"), v.D("DECseconds"), v.F("err1"),
+                                              v.T("RiseTime"), v.T("setTime"), v.Object());
+                           }};
 constexpr double kLngInHours = -5.933333333333334;  // -89 / 15
 // clang-format off
 const RouteCase kRiseSetRows[] = {
