@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, in the normal build and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Checks the formatting, then builds everything and runs every test: the normal build with g++,
+# the same under AddressSanitizer and UndefinedBehaviorSanitizer, and a build with clang (warnings
+# are errors on both compilers, and results must match to the last bit on both).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+if [ -d .git ] || git rev-parse --git-dir > /dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+fi
 jobs=$(nproc)
-for preset in dev asan-ubsan; do
+for preset in dev asan-ubsan clang; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
