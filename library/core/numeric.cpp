@@ -3,6 +3,29 @@
 #include <cmath>
 
 namespace nuvari {
+namespace {
+
+// Beyond this many turns out of range the turn-by-turn steps are not taken: they would never
+// end for a value so large that adding a turn changes nothing.
+constexpr double kLongestStepwiseReduction = 64;
+
+// The guard of both reductions. True when x is final: not finite, or a whole number of turns
+// beyond the stepwise range (the steps would end at the turn from above, at 0 from below);
+// otherwise x is left within the stepwise range.
+bool FinishedBeforeSteps(double& x, double turn) noexcept {
+  if (!std::isfinite(x)) return true;
+  if (std::fabs(x) > kLongestStepwiseReduction * turn) {
+    const double rest = std::fmod(x, turn);
+    if (rest == 0) {
+      x = x > 0 ? turn : 0.0;
+      return true;
+    }
+    x = rest;
+  }
+  return false;
+}
+
+}  // namespace
 
 double Int(double v) noexcept { return std::floor(v); }
 
@@ -65,6 +88,20 @@ void ConvertFromDecimal(double x, double& xs, double& xm, double& xd) noexcept {
   xd = whole;
   xm = minutes;
   xs = seconds;
+}
+
+double ReduceIntoTurnRaisingFirst(double x, double turn) noexcept {
+  if (FinishedBeforeSteps(x, turn)) return x;
+  while (x < 0) x = x + turn;
+  while (x > turn) x = x - turn;
+  return x;
+}
+
+double ReduceIntoTurnLoweringFirst(double x, double turn) noexcept {
+  if (FinishedBeforeSteps(x, turn)) return x;
+  while (x > turn) x = x - turn;
+  while (x < 0) x = x + turn;
+  return x;
 }
 
 }  // namespace nuvari

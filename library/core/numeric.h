@@ -30,4 +30,14 @@ double ConvertToDecimal(double xs, double xm, double xd) noexcept;
 // Decimal value x to whole units xd (carrying the sign), minutes xm and seconds xs to tenths.
 void ConvertFromDecimal(double x, double& xs, double& xm, double& xd) noexcept;
 
+// x brought into 0..turn a turn at a time, as the theories reduce their angles: the raising
+// form adds the turn while x is below 0 and then subtracts it while x is above the turn; the
+// lowering form subtracts first and adds after. Ordinary values take exactly those steps, so a
+// value of exactly one turn stays. A value more than 64 turns out of range (only an absurd
+// instant or element gives one) is first reduced by the remainder, whole turns giving the turn
+// from above and 0 from below as the steps would, so that no loop runs long; not-a-number and
+// infinities come back as they are.
+double ReduceIntoTurnRaisingFirst(double x, double turn) noexcept;
+double ReduceIntoTurnLoweringFirst(double x, double turn) noexcept;
+
 }  // namespace nuvari

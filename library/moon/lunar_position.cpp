@@ -57,19 +57,6 @@ double SumSeries(std::span<const lunar::SeriesTerm> terms, const ArgumentElement
 double Sine(double a) { return std::sin(a); }
 double Cosine(double a) { return std::cos(a); }
 
-// Into 0..6.283185308 by whole turns: while below 0 add one, then while above subtract one, so
-// a value of exactly one turn stays. A value more than a few dozen turns out (only an absurd
-// day number gives one) is first brought within one turn by the remainder, so that the steps
-// end; infinities and not-a-number are returned as they are.
-double ReduceToTurn(double v) {
-  constexpr double kStepLimit = 64 * kFullTurn;
-  if (!std::isfinite(v)) return v;
-  if (std::fabs(v) > kStepLimit) v = std::fmod(v, kFullTurn);
-  while (v < 0) v += kFullTurn;
-  while (v > kFullTurn) v -= kFullTurn;
-  return v;
-}
-
 }  // namespace
 
 MoonPositionResult MoonPosition(double d) {
@@ -111,7 +98,9 @@ MoonPositionResult MoonPosition(double d) {
   const ArgumentElements el{elongation, m, mp, f};
 
   MoonPositionResult result;
-  result.lambda = ReduceToTurn(lp + CalcRadians(SumSeries(lunar::kLongitudeTerms, el, ecc, Sine)));
+  // Into 0..6.283185308 by whole turns: while below 0 add one, then while above subtract one.
+  result.lambda = ReduceIntoTurnRaisingFirst(
+      lp + CalcRadians(SumSeries(lunar::kLongitudeTerms, el, ecc, Sine)), kFullTurn);
 
   const double b = SumSeries(lunar::kLatitudeTerms, el, ecc, Sine);
   const double w1 = 0.0004664 * std::cos(om);

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -216,20 +215,7 @@ const char* PlanetName(int planet) noexcept {
   return planet >= 1 && planet <= kPlanetCount ? kNames[planet] : kNames[0];
 }
 
-double ReduceMeanLongitude(double L) noexcept {
-  // Each repeated step of 360 is exact for such values, so the remainder gives the same bits as
-  // the steps would, without a loop that a huge value could keep going.
-  if (!std::isfinite(L)) return L;
-  if (L > 360) {
-    const double r = std::fmod(L, 360.0);
-    return r == 0 ? 360.0 : r;
-  }
-  if (L < 0) {
-    const double r = std::fmod(L, 360.0);
-    return r == 0 ? 0.0 : r + 360;
-  }
-  return L;
-}
+double ReduceMeanLongitude(double L) noexcept { return ReduceIntoTurnLoweringFirst(L, 360); }
 
 ElementTable ParseElements(std::string_view text, double T, std::string_view file_name) {
   ElementTable table;

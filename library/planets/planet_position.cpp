@@ -59,7 +59,7 @@ PassResult RunPass(double pie, double T, int planet, const ElementTable& table, 
   const double cos_u = std::cos(u);
   double l_prime = std::atan((std::sin(u) * std::cos(i)) / cos_u) + node + CalcRadians(p.dlambda);
   if (cos_u < 0) l_prime = l_prime + pie;
-  l_prime = ReduceIntoTurn(l_prime, kTwoPi);
+  l_prime = ReduceIntoTurnLoweringFirst(l_prime, kTwoPi);
 
   PassResult pass;
   pass.l_prime = l_prime;
@@ -72,15 +72,6 @@ PassResult RunPass(double pie, double T, int planet, const ElementTable& table, 
 }
 
 }  // namespace
-
-double ReduceIntoTurn(double x, double turn) noexcept {
-  // Ordinary values are a turn or two away and take the repeated steps; a value of many turns
-  // (a far date, a broken element file) is brought near first, so that no loop runs long.
-  if (std::fabs(x) > 64 * turn) x = std::fmod(x, turn);
-  while (x > turn) x = x - turn;
-  while (x < 0) x = x + turn;
-  return x;
-}
 
 PlanetPosition ComputePlanetPosition(double pie, double D, int planet, const ElementTable& table) {
   const double T = D / 36525;
@@ -113,7 +104,7 @@ PlanetPosition ComputePlanetPosition(double pie, double D, int planet, const Ele
   } else {
     lambda = std::atan(-rp * std::sin(x) / (R - rp * std::cos(x))) + LE + pie;
   }
-  lambda = ReduceIntoTurn(lambda, kTwoPi);
+  lambda = ReduceIntoTurnLoweringFirst(lambda, kTwoPi);
   out.lambda = lambda;
   out.beta = std::atan((rp * std::sin(second.psi) * std::sin(lambda - second.l_prime)) /
                        (std::cos(second.psi) * R * std::sin(x)));

@@ -31,8 +31,4 @@ struct PlanetPosition {
 //              corrections divide by it: such an orbit cannot be solved.
 PlanetPosition ComputePlanetPosition(double pie, double D, int planet, const ElementTable& table);
 
-// x reduced into 0..turn: above turn subtract it, then below 0 add it, as repeated steps do;
-// a value of many turns is first brought near the range. Not-a-number stays.
-double ReduceIntoTurn(double x, double turn) noexcept;
-
 }  // namespace nuvari

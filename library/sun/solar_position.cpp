@@ -13,12 +13,6 @@ namespace {
 constexpr double kFullTurn = 6.283185308;
 constexpr double kDaysPerCentury = 36525;
 
-// A longitude this many turns away from 0..2 pi can only come from an absurd instant; it is
-// brought near the range in one step so that the turn-by-turn reduction below stays short (it
-// would never end for an infinite longitude, nor for one so large that adding a turn changes
-// nothing).
-constexpr double kLongestTurnByTurnReduction = 64 * kFullTurn;
-
 // Kepler's iteration converges in a handful of steps for any orbit of the theories; the bound
 // only ends it for inputs that cannot converge (e >= 1, NaN, enormous anomalies).
 constexpr int kMaxKeplerSteps = 100;
@@ -173,17 +167,6 @@ double SumNutation(const NutationTerm (&terms)[N], const NutationArguments& a, d
   return sum;
 }
 
-// Brings the true longitude into 0..6.283185308 a turn at a time, as the theory does; exactly
-// 6.283185308 stays.
-double ReduceLongitude(double lambda) noexcept {
-  if (!(std::fabs(lambda) <= kLongestTurnByTurnReduction)) {
-    lambda = std::fmod(lambda, kFullTurn);  // NaN for an infinite longitude, which then stays
-  }
-  while (lambda < 0) lambda = lambda + kFullTurn;
-  while (lambda > kFullTurn) lambda = lambda - kFullTurn;
-  return lambda;
-}
-
 }  // namespace
 
 SolarPositionResult SolarPosition(double D) {
@@ -211,7 +194,8 @@ SolarPositionResult SolarPosition(double D) {
   const double dR = SumPerturbations(kRadiusTerms, trig);
 
   SolarPositionResult result{};
-  result.lambda = ReduceLongitude(kepler.nu + CalcRadians(L - M + dL));
+  // Into 0..6.283185308 a turn at a time, as the theory does; exactly 6.283185308 stays.
+  result.lambda = ReduceIntoTurnRaisingFirst(kepler.nu + CalcRadians(L - M + dL), kFullTurn);
   result.R = 1.0000002 * (1 - e * std::cos(kepler.E)) + dR;
   result.E = kepler.E;
   result.e = e;

@@ -22,8 +22,7 @@ struct SolarPositionResult {
   double L;       // mean longitude, degrees
   double M;       // mean anomaly, degrees
 };
-// D day number. The longitude is reduced a turn at a time; one more than 64 turns out of range
-// (only from an absurd D) is first reduced in one step, and an infinite one becomes NaN.
+// D day number. The longitude is reduced a turn at a time (ReduceIntoTurnRaisingFirst).
 SolarPositionResult SolarPosition(double D);
 
 struct KeplerSolution {
