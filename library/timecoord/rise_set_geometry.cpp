@@ -10,6 +10,7 @@
 #include "library/core/numeric.h"
 #include "library/core/text_io.h"
 #include "library/timecoord/sidereal_time.h"
+#include "platform/component/number_text.h"
 
 namespace nuvari {
 namespace {
@@ -35,33 +36,8 @@ double ClampToUnit(double v) noexcept {
   return v;
 }
 
-// Room for the longest field, "-1.00000000000000e+308".
+// Room for a field: FormatNumber writes at most 32 characters ("-1.23456789012345E+308").
 constexpr std::size_t kFieldSize = 32;
-
-std::size_t CopyAscii(std::string_view ascii, char16_t* out) noexcept {
-  std::size_t n = 0;
-  for (const char c : ascii) out[n++] = static_cast<char16_t>(c);
-  return n;
-}
-
-std::size_t CopyAscii(const char* first, const char* last, char16_t* out) noexcept {
-  return CopyAscii(std::string_view(first, static_cast<std::size_t>(last - first)), out);
-}
-
-// The plain number text of a huge value, from its 15 significant digits in `text`
-// ("d.dddddddddddddde+ddd"): trailing zeros dropped, an upper-case E ("1E+300").
-std::size_t ExponentText(const char* text, const char* exponent, const char* end,
-                         char16_t* out) noexcept {
-  const char* mantissa_end = exponent;
-  while (mantissa_end[-1] == '0') --mantissa_end;
-  if (mantissa_end[-1] == '.') --mantissa_end;
-  std::size_t n = CopyAscii(text, mantissa_end, out);
-  out[n++] = u'E';
-  out[n++] = static_cast<char16_t>(exponent[1]);  // the sign of the exponent
-  const char* exponent_digits = exponent + 2;
-  while (exponent_digits + 1 < end && *exponent_digits == '0') ++exponent_digits;
-  return n + CopyAscii(exponent_digits, end, out + n);
-}
 
 // A field of a clock text: the plain decimal text of v (15 significant digits) rounded to a
 // whole number, halves away from zero, with at least two digits ("05", "-01"). With
@@ -69,17 +45,12 @@ std::size_t ExponentText(const char* text, const char* exponent, const char* end
 // Values that two digits cannot show keep their plain number text: "NaN", "Infinity",
 // "-Infinity", and "1E+300" from 1e15 on.
 std::size_t ClockField(double v, bool is_hour, char16_t* out) noexcept {
-  if (std::isnan(v)) return CopyAscii("NaN", out);
-  if (std::isinf(v)) return CopyAscii(v > 0 ? "Infinity" : "-Infinity", out);
+  if (!std::isfinite(v)) return component::FormatNumber(v, 15, out);
   char text[kFieldSize];
   const auto printed = std::to_chars(text, text + kFieldSize, v, std::chars_format::scientific, 14);
   double shown = 0;
   std::from_chars(text, printed.ptr, shown);
-  if (!(std::fabs(shown) < 1e15)) {
-    const char* exponent = text;
-    while (*exponent != 'e') ++exponent;
-    return ExponentText(text, exponent, printed.ptr, out);
-  }
+  if (!(std::fabs(shown) < 1e15)) return component::FormatNumber(v, 15, out);
   double whole = std::round(shown);
   if (is_hour && whole == kDayHours) whole = 0;
   const auto magnitude = static_cast<std::int64_t>(std::fabs(whole));
@@ -88,7 +59,8 @@ std::size_t ClockField(double v, bool is_hour, char16_t* out) noexcept {
   if (magnitude < 10) out[n++] = u'0';
   char digits[kFieldSize];
   const auto written = std::to_chars(digits, digits + kFieldSize, magnitude);
-  return n + CopyAscii(digits, written.ptr, out + n);
+  for (const char* p = digits; p < written.ptr; ++p) out[n++] = static_cast<char16_t>(*p);
+  return n;
 }
 
 // Local clock time of one event from its local sidereal time S, written as "HH:MM" into `time`.
