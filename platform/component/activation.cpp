@@ -1,6 +1,7 @@
 #include "platform/component/activation.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -44,6 +45,19 @@ std::vector<LoadedLibrary>& Libraries() {
   return libraries;
 }
 
+// Loads a library file. Anything but a regular file is refused before it is opened: opening a
+// named pipe would wait for a writer forever, and a device has no library to give.
+void* OpenLibrary(const std::string& path, std::string* why) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    *why = path + ": not a regular file";
+    return nullptr;
+  }
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) *why = LoadError();
+  return handle;
+}
+
 template <class Entry>
 Entry Lookup(void* handle, const char* name) {
   void* address = ::dlsym(handle, name);
@@ -62,10 +76,9 @@ HResult EntryOf(const std::string& path, const std::string& what, GetClassObject
       return kOk;
     }
   }
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    return Fail(kModuleNotFound, what + ": cannot load " + path + ": " + LoadError());
-  }
+  std::string why;
+  void* handle = OpenLibrary(path, &why);
+  if (handle == nullptr) return Fail(kModuleNotFound, what + ": cannot load " + path + ": " + why);
   LoadedLibrary l;
   l.path = path;
   l.handle = handle;
@@ -214,8 +227,9 @@ std::size_t LoadedLibraryCount() noexcept {
 HResult RegisterServerFile(const std::string& path, bool unregister) noexcept {
   try {
     const char* name = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return Fail(kModuleNotFound, "cannot load " + path + ": " + LoadError());
+    std::string why;
+    void* handle = OpenLibrary(path, &why);
+    if (handle == nullptr) return Fail(kModuleNotFound, "cannot load " + path + ": " + why);
     const auto entry = Lookup<RegisterServerEntry>(handle, name);
     if (entry == nullptr) {
       ::dlclose(handle);
@@ -226,10 +240,10 @@ HResult RegisterServerFile(const std::string& path, bool unregister) noexcept {
     const HResult hr = entry();
     if (Failed(hr)) {
       ErrorInfo info = TakeErrorInfo();
-      std::string why = Utf8FromUtf16(info.description);
-      if (why.empty()) why = "no reason given";
+      std::string reason = Utf8FromUtf16(info.description);
+      if (reason.empty()) reason = "no reason given";
       ::dlclose(handle);
-      return Fail(hr, path + ": " + name + " failed: " + why);
+      return Fail(hr, path + ": " + name + " failed: " + reason);
     }
     ::dlclose(handle);
     return hr;

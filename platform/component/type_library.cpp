@@ -1,6 +1,7 @@
 #include "platform/component/type_library.h"
 
 #include <elf.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -12,7 +13,10 @@ namespace {
 
 constexpr std::size_t kLargestFile = std::size_t{1} << 30;
 
+// Reads a regular file whole; anything else is not opened (a named pipe would wait for a writer).
 bool ReadFile(const std::string& path, std::vector<char>* bytes) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);

@@ -1,6 +1,7 @@
 #include "platform/component/activation.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -46,15 +47,20 @@ class ActivationFailureTest : public ::testing::TestWithParam<Failure> {
 TEST_P(ActivationFailureTest, HasItsCodeAndNamesTheClassAndFile) {
   const Failure& c = GetParam();
   if (!c.store.empty()) registry_.WriteStore(c.store);
-  if (!c.registered.empty()) RegisterAt(kTestClass, c.registered);
+  std::string registered = c.registered;
+  if (registered == "named pipe") {  // opening it would wait for a writer
+    registered = registry_.folder() + "/libpipe.so";
+    ASSERT_EQ(::mkfifo(registered.c_str(), 0600), 0);
+  }
+  if (!registered.empty()) RegisterAt(kTestClass, registered);
   void* out = &out;
   EXPECT_EQ(component::CreateInstance(kTestClass, component::Unknown::kIid, &out), c.code);
   EXPECT_EQ(out, nullptr);
   const std::string why = Description();
   EXPECT_NE(why.find(c.mentions), std::string::npos) << why;
-  if (!c.registered.empty()) {
+  if (!registered.empty()) {
     EXPECT_NE(why.find(component::GuidText(kTestClass)), std::string::npos) << why;
-    EXPECT_NE(why.find(c.registered), std::string::npos) << why;
+    EXPECT_NE(why.find(registered), std::string::npos) << why;
   }
   component::FreeUnusedLibraries();
   EXPECT_EQ(component::LoadedLibraryCount(), 0u);
@@ -67,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"GarbageStore", "\x01\x02garbage\nmore\n", "", component::kStoreCorrupt, "line 1"},
         Failure{"MissingLibraryFile", "", "/nonexistent/libgone.so", component::kModuleNotFound,
                 "cannot load"},
+        Failure{"LibraryFileIsANamedPipe", "", "named pipe", component::kModuleNotFound,
+                "not a regular file"},
+        Failure{"LibraryFileIsAFolder", "", "/", component::kModuleNotFound, "not a regular file"},
         Failure{"LibraryWithoutEntryPoints", "", testing_paths::ComponentFile(),
                 component::kEntryPointMissing, "not a component library"},
         Failure{"LibraryServesOtherClasses", "", testing_paths::LibraryFile(),

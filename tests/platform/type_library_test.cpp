@@ -1,6 +1,7 @@
 #include "platform/component/type_library.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -101,6 +102,11 @@ TEST_P(BadLibraryFileTest, GivesAClearError) {
                                                              : "");
     path = folder + "/" + path;
   }
+  if (path == "named pipe") {  // opening it would wait for a writer
+    folder = testing_support::MakeTemporaryFolder();
+    path = folder + "/libpipe.so";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  }
   component::TypeLibrary library;
   std::string why;
   EXPECT_EQ(component::LoadTypeLibrary(path, &library, &why), c.code);
@@ -114,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFile{"Missing", "/nonexistent/libnone.so", component::kModuleNotFound,
                               "cannot read"},
                       BadFile{"Folder", "/", component::kModuleNotFound, "cannot read"},
+                      BadFile{"NamedPipe", "named pipe", component::kModuleNotFound, "cannot read"},
+                      BadFile{"Device", "/dev/zero", component::kModuleNotFound, "cannot read"},
                       BadFile{"Empty", "empty", component::kBadTypeLibrary, "not an ELF file"},
                       BadFile{"Garbage", "garbage", component::kBadTypeLibrary, "section table"},
                       BadFile{"LibraryWithoutTypeLibrary", testing_paths::ComponentFile(),

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -66,7 +67,13 @@ TEST_P(RegcomponentRefusalTest, ExitsNonZeroWithTheReason) {
   const Refusal& c = GetParam();
   testing_support::PrivateRegistry registry;
   if (!c.store.empty()) registry.WriteStore(c.store);
-  const ProgramRun run = Regcomponent(c.args);
+  std::vector<std::string> args = c.args;
+  for (std::string& arg : args) {
+    if (arg != "named pipe") continue;  // opening it would wait for a writer
+    arg = registry.folder() + "/libpipe.so";
+    ASSERT_EQ(::mkfifo(arg.c_str(), 0600), 0);
+  }
+  const ProgramRun run = Regcomponent(args);
   EXPECT_EQ(run.exit_code, c.exit_code);
   EXPECT_NE(run.error_output.find(c.reason), std::string::npos) << run.error_output;
 }
@@ -80,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "",
                               1,
                               "cannot load"},
+                      Refusal{"NamedPipe", {"named pipe"}, "", 1, "not a regular file"},
+                      Refusal{"Device", {"/dev/zero"}, "", 1, "not a regular file"},
                       Refusal{"LibraryWithoutEntryPoints",
                               {testing_paths::ComponentFile()},
                               "",
