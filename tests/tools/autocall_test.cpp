@@ -103,6 +103,17 @@ TEST_F(AutocallTest, EachRequestGetsAFreshObjectAndBadLinesDoNotStopIt) {
   EXPECT_EQ(run.responses[3]["result"], 3.141592653589793);
 }
 
+// Loads and unloads of the library without a call, then one with a call: the sanitizer build's
+// leak check once stopped autocall at its exit after this sequence.
+TEST_F(AutocallTest, ExitsCleanlyAfterRequestsRefusedBeforeTheCall) {
+  const auto run = RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"Pie","args":{"x":1}})",
+                                                     R"({"member":"Log10","args":{"x":"a"}})",
+                                                     R"({"member":"Log10","args":{}})"});
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  ASSERT_EQ(run.responses.size(), 3u);
+  EXPECT_EQ(run.responses[2]["ok"], true);
+}
+
 TEST_F(AutocallTest, DescribeListsEveryMemberWithItsParametersInTableOrder) {
   const auto run = RunAutocall({"--describe", "nuvari2.nuvari1"}, {});
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
