@@ -520,8 +520,8 @@ class HostileCallTest : public testing_support::Nuvari1Test {
     } else {
       EXPECT_TRUE(null_param.empty()) << "a null pointer was taken";
     }
-    return hr;
     a.ExpectSoundOutputs(null_param.empty());
+    return hr;
   }
 
   Watchdog watchdog_;
@@ -828,9 +828,15 @@ const LateRow kLateRows[] = {
      kMethod,
      [](Variables&) {
        std::vector<Variant> args;
-       for (int i = 0; i < 23; ++i) args.push_back(component::VariantOfText(u"12/23/1997"));
-       args[2] = args[3] = args[4] = args[9] = component::VariantOfDouble(1.0);
-       args[22] = component::VariantOfBool(false);
+       for (int i = 0; i < 23; ++i) {
+         if (i == 2 || i == 3 || i == 4 || i == 9) {
+           args.push_back(component::VariantOfDouble(1.0));
+         } else if (i == 22) {
+           args.push_back(component::VariantOfBool(false));
+         } else {
+           args.push_back(component::VariantOfText(u"12/23/1997"));
+         }
+       }
        return args;
      },
      {},
