@@ -1,6 +1,5 @@
 #include "library/moon/lunar_ephemeris.h"
 
-#include "library/core/calendar.h"
 #include "library/core/numeric.h"
 #include "library/core/text_io.h"
 #include "library/moon/lunar_phase.h"
@@ -23,24 +22,13 @@ void CalcMoon(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, 
               component::TextPtr& AzimuthofRise, component::TextPtr& AzimuthofSet,
               component::TextPtr& Parallax, Bool16 edate) {
   // Greenwich date of the instant; the day keeps the time as its fraction.
-  double gmt_hour = 0;
-  double gmt_minute = 0;
-  double gmt_month = 0;
-  double gmt_day = 0;
-  double gmt_year = 0;
-  Bool16 next_day = kFalse;
-  Bool16 previous_day = kFalse;
-  ConvertToGMT(u"N", Pdate, Ptime, Ptz, edate, gmt_hour, gmt_minute, gmt_month, gmt_day, gmt_year,
-               next_day, previous_day);
+  const GreenwichInstant gmt = GreenwichInstantOf(u"N", Pdate, Ptime, Ptz, edate);
+  const double d = gmt.day_number;
 
   // Observer: a western longitude is negated in the caller's variable itself.
   const double phi = CalcRadians(Platz);
   if (IsExactly(PWE, u"W")) Lng = -Lng;
   const double lambda_obs = Lng;
-
-  const std::int16_t month = RoundToInt16(gmt_month, "Greenwich month");
-  const std::int16_t year = RoundToInt16(gmt_year, "Greenwich year");
-  const double d = DayNumber(gmt_day, month, year);
 
   const MoonPositionResult moon = MoonPosition(d);
   const NutationAngles nutation = Nutation(d);
@@ -64,7 +52,7 @@ void CalcMoon(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, 
   Phase = LunarPhase(Pie, d, moon.lambda, moon.beta, sun.lambda, CalcRadians(sun.M));
 
   const MoonRiseSetResult events =
-      MoonRiseSet(context, d, year, month, Int(gmt_day), phi, lambda_obs);
+      MoonRiseSet(context, d, gmt.year, gmt.month, Int(gmt.day), phi, lambda_obs);
   if (events.status != kRisesAndSets) {
     // The Moon stays above or below the horizon, or the observer is at a pole: the azimuths
     // keep what the caller passed.

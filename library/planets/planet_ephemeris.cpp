@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "library/core/calendar.h"
 #include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
 #include "library/core/text_io.h"
@@ -16,23 +15,6 @@
 
 namespace nuvari {
 namespace {
-
-// Day number of the Greenwich instant of a local date and time; the system clock is never
-// used here.
-double GreenwichDayNumber(std::u16string_view Pdate, std::u16string_view Ptime, double Ptz,
-                          Bool16 edate) {
-  double hour = 0;
-  double minute = 0;
-  double month = 0;
-  double day = 0;
-  double year = 0;
-  Bool16 next_day = kFalse;
-  Bool16 previous_day = kFalse;
-  ConvertToGMT(u"N", Pdate, Ptime, Ptz, edate, hour, minute, month, day, year, next_day,
-               previous_day);
-  return DayNumber(day, RoundToInt16(month, "Greenwich month"),
-                   RoundToInt16(year, "Greenwich year"));
-}
 
 void WriteAngle(component::TextPtr& variable, double radians) {
   ResultText text;
@@ -50,7 +32,8 @@ void CalcPlanets(double Pie, std::u16string_view Pdate, std::u16string_view Ptim
                  component::TextPtr& GLongitude, component::TextPtr& GLatitude, double& DisEarth,
                  component::TextPtr& Ra, component::TextPtr& Declination, double& AngularSize,
                  double& Elongation, double& Phase, double& Magnitude, Bool16 edate) {
-  const double D = GreenwichDayNumber(Pdate, Ptime, Ptz, edate);
+  // The Greenwich instant of the local date and time; the system clock is never used here.
+  const double D = GreenwichInstantOf(u"N", Pdate, Ptime, Ptz, edate).day_number;
   const double T = D / 36525;
   // The whole file is read and closed before anything is computed or written.
   const ElementTable table = ReadElementTable(T);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "library/core/calendar.h"
 #include "library/core/numeric.h"
 #include "library/core/text_io.h"
 #include "library/sun/result_texts.h"
@@ -110,12 +109,7 @@ void CalcSun(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, d
   ReadLocalDate(Pdate, userealtime, edate, observer);
 
   // The instant: Greenwich date with the day fraction, then its day number.
-  double gmt_hour = 0, gmt_minute = 0, gmt_month = 0, gmt_day = 0, gmt_year = 0;
-  Bool16 next_day = kFalse, previous_day = kFalse;
-  ConvertToGMT(userealtime, Pdate, Ptime, Ptz, edate, gmt_hour, gmt_minute, gmt_month, gmt_day,
-               gmt_year, next_day, previous_day);
-  const double D = DayNumber(gmt_day, RoundToInt16(gmt_month, "Greenwich month"),
-                             RoundToInt16(gmt_year, "Greenwich year"));
+  const double D = GreenwichInstantOf(userealtime, Pdate, Ptime, Ptz, edate).day_number;
   EphemerisContext context{Pie, D};
 
   // True geometric position.

@@ -70,4 +70,23 @@ void ConvertToGMT(std::u16string_view userealtime, std::u16string_view Pdate,
   GMTDay = GMTDay + (GMTMinute / 60 + GMTHour) / 24;
 }
 
+GreenwichInstant GreenwichInstantOf(std::u16string_view userealtime, std::u16string_view Pdate,
+                                    std::u16string_view Ptime, double Ptz, Bool16 edate) {
+  double hour = 0;
+  double minute = 0;
+  double month = 0;
+  double day = 0;
+  double year = 0;
+  Bool16 next_day = kFalse;
+  Bool16 previous_day = kFalse;
+  ConvertToGMT(userealtime, Pdate, Ptime, Ptz, edate, hour, minute, month, day, year, next_day,
+               previous_day);
+  GreenwichInstant instant{};
+  instant.month = RoundToInt16(month, "Greenwich month");
+  instant.year = RoundToInt16(year, "Greenwich year");
+  instant.day = day;
+  instant.day_number = DayNumber(instant.day, instant.month, instant.year);
+  return instant;
+}
+
 }  // namespace nuvari

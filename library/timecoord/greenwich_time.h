@@ -1,5 +1,6 @@
 #pragma once
 // Local date and clock time (or the system clock) to the Greenwich date and time.
+#include <cstdint>
 #include <string_view>
 
 #include "library/core/fields.h"
@@ -21,5 +22,19 @@ void ConvertToGMT(std::u16string_view userealtime, std::u16string_view Pdate,
                   std::u16string_view Ptime, double Ptz, Bool16 edate, double& GMTHour,
                   double& GMTMinute, double& GMTMONTH, double& GMTDay, double& GMTYEAR, Bool16& nd,
                   Bool16& pd);
+
+// The Greenwich instant of an ephemeris call.
+struct GreenwichInstant {
+  std::int16_t month;  // Greenwich month and year, rounded to int16
+  std::int16_t year;
+  double day;         // Greenwich day of the month with the fraction of the day
+  double day_number;  // days from 1900 January 0.5
+};
+
+// ConvertToGMT of the local date and clock time (or the system clock), then the day number of
+// the Greenwich date.
+//   Fails:     as ConvertToGMT; overflow when the Greenwich month or year does not fit an int16.
+GreenwichInstant GreenwichInstantOf(std::u16string_view userealtime, std::u16string_view Pdate,
+                                    std::u16string_view Ptime, double Ptz, Bool16 edate);
 
 }  // namespace nuvari
