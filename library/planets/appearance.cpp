@@ -51,41 +51,16 @@ double VisualMagnitude(int planet, double r1, double delta1, double v0, double i
   return ((5 * Log10(r1 * delta1)) + v0) + f;
 }
 
-namespace {
-
-// Whole units (carrying the sign), whole minutes and whole seconds of a decimal value, the
-// seconds rounded with their carries.
-struct Sexagesimal {
-  double whole = 0, minutes = 0, seconds = 0;
-};
-
-Sexagesimal SplitRounded(double value) {
-  Sexagesimal t;
-  ConvertFromDecimal(value, t.seconds, t.minutes, t.whole);
-  RoundSeconds(t.whole, t.minutes, t.seconds);
-  return t;
-}
-
-}  // namespace
-
 void AppendAngleText(ResultText& text, double radians) {
-  const Sexagesimal t = SplitRounded(CalcDegrees(radians));
-  text.BlankLed(t.whole).Append(kDegreeSign).BlankLed(t.minutes).Append(u'\'');
-  text.BlankLed(t.seconds).Append(u'"');
+  AppendBlankLedAngle(text, CalcDegrees(radians));
 }
 
 void AppendRightAscensionText(ResultText& text, double alpha) {
-  const Sexagesimal t = SplitRounded(CalcDegrees(alpha / 15));
-  text.TwoDigit(t.whole).Append(u'h').TwoDigit(t.minutes).Append(u'm').TwoDigit(t.seconds);
-  text.Append(u's');
+  AppendTwoDigitHours(text, CalcDegrees(alpha / 15));
 }
 
 void AppendDeclinationText(ResultText& text, double delta) {
-  const Sexagesimal t = SplitRounded(CalcDegrees(delta));
-  text.TwoDigit(t.whole).Append(kDegreeSign).TwoDigit(t.minutes).Append(u'\'');
-  text.TwoDigit(t.seconds).Append(u'"');
-  // A negative zero (a declination between -1° and 0°) keeps its minus and gets no "+".
-  if (!std::signbit(t.whole)) text.Prepend(u'+');
+  AppendTwoDigitDeclination(text, CalcDegrees(delta));
 }
 
 }  // namespace nuvari

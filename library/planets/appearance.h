@@ -26,7 +26,6 @@ double VisualMagnitude(int planet, double r1, double delta1, double v0, double i
                        double k) noexcept;
 
 // " D° M' S\"": whole degrees, minutes and seconds of an angle in radians, each blank-led.
-// Fails as RoundSeconds does for a value that is not a finite number.
 void AppendAngleText(ResultText& text, double radians);
 // "HHhMMmSSs": right ascension in radians as two-digit hours, minutes, seconds.
 void AppendRightAscensionText(ResultText& text, double alpha);

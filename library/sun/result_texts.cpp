@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "library/core/numeric.h"
 #include "platform/component/number_text.h"
 
 namespace nuvari {
@@ -167,6 +168,37 @@ void RoundSeconds(double& d, double& m, double& s) {
     // The magnitude grows: a negative zero (a value between -1 and 0) becomes -1.
     d = std::signbit(d) ? d - 1 : d + 1;
   }
+}
+
+Sexagesimal SplitSexagesimal(double value) noexcept {
+  Sexagesimal parts{};
+  ConvertFromDecimal(value, parts.seconds, parts.minutes, parts.whole);
+  return parts;
+}
+
+Sexagesimal SplitRoundedSexagesimal(double value) noexcept {
+  Sexagesimal parts = SplitSexagesimal(value);
+  RoundSeconds(parts.whole, parts.minutes, parts.seconds);
+  return parts;
+}
+
+void AppendBlankLedAngle(ResultText& text, double degrees) {
+  const Sexagesimal parts = SplitRoundedSexagesimal(degrees);
+  text.BlankLed(parts.whole).Append(kDegreeSign).BlankLed(parts.minutes).Append(u'\'');
+  text.BlankLed(parts.seconds).Append(u'"');
+}
+
+void AppendTwoDigitHours(ResultText& text, double hours) {
+  const Sexagesimal parts = SplitRoundedSexagesimal(hours);
+  text.TwoDigit(parts.whole).Append(u'h').TwoDigit(parts.minutes).Append(u'm');
+  text.TwoDigit(parts.seconds).Append(u's');
+}
+
+void AppendTwoDigitDeclination(ResultText& text, double degrees) {
+  const Sexagesimal parts = SplitRoundedSexagesimal(degrees);
+  text.TwoDigit(parts.whole).Append(kDegreeSign).TwoDigit(parts.minutes).Append(u'\'');
+  text.TwoDigit(parts.seconds).Append(u'"');
+  if (!std::signbit(parts.whole)) text.Prepend(u'+');
 }
 
 }  // namespace nuvari

@@ -50,4 +50,23 @@ double RoundToDecimals(double v, int decimals);
 // -1 0 0); d is not wrapped (23 59 59.6 gives 24 0 0).
 void RoundSeconds(double& d, double& m, double& s);
 
+// A decimal value as ConvertFromDecimal splits it.
+struct Sexagesimal {
+  double whole;  // whole units (degrees or hours) carrying the sign, a negative zero included
+  double minutes;
+  double seconds;
+};
+Sexagesimal SplitSexagesimal(double value) noexcept;
+// The same with the seconds rounded and carried by RoundSeconds.
+Sexagesimal SplitRoundedSexagesimal(double value) noexcept;
+
+// The sexagesimal forms of the lunar and planetary results, the seconds rounded with carry:
+// " D° M' S"" each field blank-led (" 123° 27' 22"");
+void AppendBlankLedAngle(ResultText& text, double degrees);
+// "HHhMMmSSs" two-digit fields, the hours not wrapped ("05h07m09s", "24h00m00s");
+void AppendTwoDigitHours(ResultText& text, double hours);
+// "+DD°MM'SS"" two-digit fields, "+" unless the whole degrees carry a minus (a declination
+// between -1° and 0° keeps it: "-00°30'00"").
+void AppendTwoDigitDeclination(ResultText& text, double degrees);
+
 }  // namespace nuvari

@@ -16,33 +16,21 @@ namespace {
 constexpr double kAberration = 0.00569;               // degrees, the annual aberration
 constexpr double kSemiDiameterAtOneUnit = 961.15876;  // arc seconds
 
-struct Sexagesimal {
-  double d, m, s;  // whole units carrying the sign, whole minutes, seconds
-};
-
-Sexagesimal Split(double value) noexcept {
-  Sexagesimal parts{};
-  ConvertFromDecimal(value, parts.s, parts.m, parts.d);
-  return parts;
-}
-
-Sexagesimal SplitAndRound(double value) noexcept {
-  Sexagesimal parts = Split(value);
-  RoundSeconds(parts.d, parts.m, parts.s);
-  return parts;
-}
-
 // "271 57 56": plain numbers separated by blanks.
 void WritePlainTriple(component::TextPtr& variable, const Sexagesimal& parts) {
   ResultText text;
-  text.Plain(parts.d).Append(u' ').Plain(parts.m).Append(u' ').Plain(parts.s);
+  text.Plain(parts.whole).Append(u' ').Plain(parts.minutes).Append(u' ').Plain(parts.seconds);
   WriteText(variable, text.view());
 }
 
 // "18 08 32": two-digit numbers separated by blanks.
 ResultText TwoDigitTriple(const Sexagesimal& parts) {
   ResultText text;
-  text.TwoDigit(parts.d).Append(u' ').TwoDigit(parts.m).Append(u' ').TwoDigit(parts.s);
+  text.TwoDigit(parts.whole)
+      .Append(u' ')
+      .TwoDigit(parts.minutes)
+      .Append(u' ')
+      .TwoDigit(parts.seconds);
   return text;
 }
 
@@ -55,9 +43,9 @@ void WriteClockTime(component::TextPtr& variable, const ClockTime& t) {
 
 // " 121° 40'": degrees and minutes after the seconds are rounded into them.
 void WriteAzimuth(component::TextPtr& variable, double radians) {
-  const Sexagesimal parts = SplitAndRound(CalcDegrees(radians));
+  const Sexagesimal parts = SplitRoundedSexagesimal(CalcDegrees(radians));
   ResultText text;
-  text.BlankLed(parts.d).Append(kDegreeSign).BlankLed(parts.m).Append(u'\'');
+  text.BlankLed(parts.whole).Append(kDegreeSign).BlankLed(parts.minutes).Append(u'\'');
   WriteText(variable, text.view());
 }
 
@@ -114,23 +102,23 @@ void CalcSun(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, d
 
   // True geometric position.
   const SolarPositionResult sun = SolarPosition(D);
-  WritePlainTriple(TrueLongitude, SplitAndRound(CalcDegrees(sun.lambda)));
+  WritePlainTriple(TrueLongitude, SplitRoundedSexagesimal(CalcDegrees(sun.lambda)));
   TrueDistance = RoundToDecimals(sun.R, 5);
   const EquatorialPosition true_position = EclipticToEquatorial(context, sun.lambda, 0, -1);
-  WritePlainTriple(TrueRa, SplitAndRound(CalcDegrees(true_position.alpha / 15)));
-  WritePlainTriple(TrueDec, SplitAndRound(CalcDegrees(true_position.delta)));
+  WritePlainTriple(TrueRa, SplitRoundedSexagesimal(CalcDegrees(true_position.alpha / 15)));
+  WritePlainTriple(TrueDec, SplitRoundedSexagesimal(CalcDegrees(true_position.delta)));
 
   // Apparent position: nutation in longitude and aberration; not reduced into 0..360.
   const double apparent_longitude = CalcDegrees(sun.lambda) + Nutation(D).dpsi - kAberration;
-  WritePlainTriple(ApparentLongitude, Split(apparent_longitude));
+  WritePlainTriple(ApparentLongitude, SplitSexagesimal(apparent_longitude));
   const EquatorialPosition apparent =
       EclipticToEquatorial(context, CalcRadians(apparent_longitude), 0, -1);
-  WriteText(ApparentRA, TwoDigitTriple(Split(CalcDegrees(apparent.alpha / 15))).view());
+  WriteText(ApparentRA, TwoDigitTriple(SplitSexagesimal(CalcDegrees(apparent.alpha / 15))).view());
   const double apparent_declination = CalcDegrees(apparent.delta);
-  const Sexagesimal declination = Split(apparent_declination);
+  const Sexagesimal declination = SplitSexagesimal(apparent_declination);
   ResultText declination_text = TwoDigitTriple(declination);
   // A declination between -1 and 0 degrees keeps the minus of its zero degrees and gets no "+".
-  if (declination.d >= 0 && !std::signbit(declination.d)) declination_text.Prepend(u'+');
+  if (declination.whole >= 0 && !std::signbit(declination.whole)) declination_text.Prepend(u'+');
   WriteText(ApparentDeclination, declination_text.view());
 
   ResultText diameter;
