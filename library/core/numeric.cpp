@@ -90,6 +90,12 @@ void ConvertFromDecimal(double x, double& xs, double& xm, double& xd) noexcept {
   xs = seconds;
 }
 
+double ReduceOnce(double v, double modulus) noexcept {
+  if (v < 0) v = v + modulus;
+  if (v > modulus) v = v - modulus;
+  return v;
+}
+
 double ReduceIntoTurnRaisingFirst(double x, double turn) noexcept {
   if (FinishedBeforeSteps(x, turn)) return x;
   while (x < 0) x = x + turn;

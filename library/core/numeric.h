@@ -40,4 +40,8 @@ void ConvertFromDecimal(double x, double& xs, double& xm, double& xd) noexcept;
 double ReduceIntoTurnRaisingFirst(double x, double turn) noexcept;
 double ReduceIntoTurnLoweringFirst(double x, double turn) noexcept;
 
+// One step each way: below 0 add the modulus, then above it subtract it, so a value of exactly
+// the modulus stays (24 hours, a turn).
+double ReduceOnce(double v, double modulus) noexcept;
+
 }  // namespace nuvari

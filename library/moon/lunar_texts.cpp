@@ -1,5 +1,7 @@
 #include "library/moon/lunar_texts.h"
 
+#include "library/core/numeric.h"
+
 namespace nuvari {
 
 ResultText MoonAngleText(double degrees) {
@@ -21,8 +23,7 @@ ResultText MoonDeclinationText(double degrees) {
 }
 
 ResultText MoonTimeText(double hours, double minutes) {
-  if (hours < 0) hours = hours + 24;
-  if (hours > 24) hours = hours - 24;
+  hours = ReduceOnce(hours, 24);
   if (minutes == 60) {
     minutes = 0;
     hours = hours + 1;

@@ -24,13 +24,6 @@ RiseSetGeometry HorizonStep(EphemerisContext& context, double t, double phi) {
   return RiseSetHourAngles(phi, eq.delta, alpha_hours, x);
 }
 
-// One step each way by 24 hours.
-double Reduce24(double v) {
-  if (v < 0) v = v + 24;
-  if (v > 24) v = v - 24;
-  return v;
-}
-
 // Universal time of a Greenwich sidereal time on the Greenwich date.
 struct UniversalTime {
   double hours;          // decimal hours
@@ -70,8 +63,8 @@ MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t 
   RiseSetGeometry h = HorizonStep(context, d, phi);
   result.status = h.status;
   if (h.status != kRisesAndSets) return result;
-  double gst_rise = Reduce24(h.Sr - lambda_h);
-  double gst_set = Reduce24(h.Ss - lambda_h);
+  double gst_rise = ReduceOnce(h.Sr - lambda_h, 24);
+  double gst_set = ReduceOnce(h.Ss - lambda_h, 24);
   result.noRise = false;
   result.noSet = false;
 
@@ -94,8 +87,8 @@ MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t 
     result.Azs = h.As;
     gst_set = h.Ss - lambda_h;
 
-    gst_rise = Reduce24(gst_rise);
-    gst_set = Reduce24(gst_set);
+    gst_rise = ReduceOnce(gst_rise, 24);
+    gst_set = ReduceOnce(gst_set, 24);
   }
 
   // Just under half a minute of sidereal time first, so that dropping the seconds rounds to

@@ -27,13 +27,6 @@ RiseSetGeometry GeometryAt(EphemerisContext& context, double Dx, double phi) {
                            kSunHorizonAllowance);
 }
 
-// One step each way, so exactly 24 stays.
-double ReduceHours(double h) noexcept {
-  if (h < 0) h = h + 24;
-  if (h > 24) h = h - 24;
-  return h;
-}
-
 // Greenwich sidereal time to universal time on the local calendar date.
 struct LocalDate {
   std::int16_t year, month;
@@ -58,8 +51,8 @@ SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserv
 
   const LocalDate date{RoundToInt16(observer.year, "local year"),
                        RoundToInt16(observer.month, "local month"), observer.day};
-  const double ur = UniversalTime(date, ReduceHours(first.Sr - observer.lon_hours));
-  const double us = UniversalTime(date, ReduceHours(first.Ss - observer.lon_hours));
+  const double ur = UniversalTime(date, ReduceOnce(first.Sr - observer.lon_hours, 24));
+  const double us = UniversalTime(date, ReduceOnce(first.Ss - observer.lon_hours, 24));
 
   // The second passes take the position at the provisional times of the events.
   const double D0 = DayNumber(observer.day, date.month, date.year);
@@ -70,8 +63,8 @@ SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserv
   result.status = setting.status;
   if (setting.status != kRisesAndSets) return result;
 
-  UniversalTime(date, ReduceHours(rising.Sr - observer.lon_hours), &result.rise_ut);
-  UniversalTime(date, ReduceHours(setting.Ss - observer.lon_hours), &result.set_ut);
+  UniversalTime(date, ReduceOnce(rising.Sr - observer.lon_hours, 24), &result.rise_ut);
+  UniversalTime(date, ReduceOnce(setting.Ss - observer.lon_hours, 24), &result.set_ut);
   result.Ar = rising.Ar;
   result.As = setting.As;
   return result;
@@ -84,7 +77,7 @@ ClockTime LocalClockTime(ClockTime ut, double Ptz, std::u16string_view PWE,
   if (IsExactly(PWE, u"W")) h = h - Ptz;
   if (IsExactly(PWE, u"E")) h = 24 - Ptz + h;
   if (IsExactly(PSTD, u"D")) h = h + 1;
-  h = ReduceHours(h);
+  h = ReduceOnce(h, 24);
   double s = std::nearbyint(ut.s);  // halves to the even neighbour
   if (s == 60) {
     s = 0;

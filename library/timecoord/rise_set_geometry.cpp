@@ -21,13 +21,6 @@ constexpr double kFullTurn = 6.283185308;        // ten-digit full turn of the a
 constexpr double kDayHours = 24;
 constexpr double kRefractionMinutes = 34;  // horizon allowance of a star, arc minutes
 
-// One reduction step each way, so a value exactly equal to the modulus stays unreduced.
-double ReduceOnce(double v, double modulus) noexcept {
-  if (v < 0) v = v + modulus;
-  if (v > modulus) v = v - modulus;
-  return v;
-}
-
 // Keeps a cosine that rounding pushed a hair past +-1 inside, so that an object rising exactly
 // in the north or south gets an azimuth of 0 or 180 degrees rather than not-a-number.
 double ClampToUnit(double v) noexcept {
