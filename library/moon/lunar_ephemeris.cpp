@@ -31,14 +31,14 @@ void CalcMoon(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, 
   const double lambda_obs = Lng;
 
   const MoonPositionResult moon = MoonPosition(d);
-  const NutationAngles nutation = Nutation(d);
+  // The nutation and the obliquity of the instant serve the whole call; the rise and set search
+  // reuses the obliquity.
+  EphemerisContext context{Pie, d};
+  const NutationAngles& nutation = InstantNutation(context);
   // Apparent longitude, not brought back into 0..360 after the nutation.
   WriteText(Lmoon, MoonAngleText(CalcDegrees(moon.lambda) + nutation.dpsi).view());
   WriteText(Latmoon, MoonAngleText(CalcDegrees(moon.beta)).view());
 
-  // The first conversion of the call prepares the obliquity for the instant; the rise and set
-  // search reuses it.
-  EphemerisContext context{Pie, d};
   const EquatorialPosition eq = EclipticToEquatorial(context, moon.lambda, moon.beta, -1);
   WriteText(RaMoon, MoonHourText(CalcDegrees(eq.alpha / 15)).view());
   WriteText(DecMoon, MoonDeclinationText(CalcDegrees(eq.delta)).view());

@@ -53,14 +53,14 @@ void CalcPlanets(double Pie, std::u16string_view Pdate, std::u16string_view Ptim
 
   // Apparent place: nutation in longitude, then the annual aberration, with the latitude from
   // before its own correction in both steps.
-  double lambda = position.lambda + CalcRadians(Nutation(D).dpsi);
+  EphemerisContext context{Pie, D};
+  double lambda = position.lambda + CalcRadians(InstantNutation(context).dpsi);
   double beta = position.beta;
   const double x = (position.LE + Pie) - lambda;
   const double beta_before = beta;
   lambda = lambda - 0.000099387 * std::cos(x) / std::cos(beta_before);
   beta = beta - 0.000099387 * std::sin(x) * std::sin(beta_before);
 
-  EphemerisContext context{Pie, D};
   const EquatorialPosition equatorial = EclipticToEquatorial(context, lambda, beta, -1);
   {
     ResultText text;

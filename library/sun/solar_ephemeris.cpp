@@ -109,7 +109,8 @@ void CalcSun(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, d
   WritePlainTriple(TrueDec, SplitRoundedSexagesimal(CalcDegrees(true_position.delta)));
 
   // Apparent position: nutation in longitude and aberration; not reduced into 0..360.
-  const double apparent_longitude = CalcDegrees(sun.lambda) + Nutation(D).dpsi - kAberration;
+  const double apparent_longitude =
+      CalcDegrees(sun.lambda) + InstantNutation(context).dpsi - kAberration;
   WritePlainTriple(ApparentLongitude, SplitSexagesimal(apparent_longitude));
   const EquatorialPosition apparent =
       EclipticToEquatorial(context, CalcRadians(apparent_longitude), 0, -1);

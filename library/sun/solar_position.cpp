@@ -232,6 +232,14 @@ NutationAngles Nutation(double D) {
   return NutationAngles{longitude / 3600, obliquity / 3600};
 }
 
+const NutationAngles& InstantNutation(EphemerisContext& context) {
+  if (!context.nutation_ready) {
+    context.nutation = Nutation(context.day_number);
+    context.nutation_ready = true;
+  }
+  return context.nutation;
+}
+
 double MeanObliquity(double D) {
   const double T = D / kDaysPerCentury;
   return 23.45229444 - ((-0.00181 * T + 0.0059) * T + 46.845) * T / 3600;
@@ -242,8 +250,8 @@ EquatorialPosition EclipticToEquatorial(EphemerisContext& context, double lambda
   if (!context.obliquity_ready) {
     // The obliquity of the instant of the call, corrected by the nutation, serves every
     // conversion of the call.
-    const NutationAngles nutation = Nutation(context.day_number);
-    const double epsilon = CalcRadians(MeanObliquity(context.day_number) + nutation.deps);
+    const double epsilon =
+        CalcRadians(MeanObliquity(context.day_number) + InstantNutation(context).deps);
     context.sin_obliquity = std::sin(epsilon);
     context.cos_obliquity = std::cos(epsilon);
     context.obliquity_ready = true;

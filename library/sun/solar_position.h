@@ -4,14 +4,22 @@
 
 namespace nuvari {
 
-// State of one ephemeris call: the object's Pie, the day number of the instant of the call, and
-// the obliquity that the first ecliptic-to-equatorial conversion prepares for that instant.
+struct NutationAngles {
+  double dpsi;  // nutation in longitude, degrees
+  double deps;  // nutation in obliquity, degrees
+};
+
+// State of one ephemeris call: the object's Pie, the day number of the instant of the call, the
+// nutation at that instant once it is needed, and the obliquity that the first
+// ecliptic-to-equatorial conversion prepares for that instant.
 struct EphemerisContext {
   double pie;
   double day_number;
   bool obliquity_ready = false;
   double sin_obliquity = 0.0;
   double cos_obliquity = 0.0;
+  bool nutation_ready = false;
+  NutationAngles nutation{};
 };
 
 struct SolarPositionResult {
@@ -34,12 +42,10 @@ struct KeplerSolution {
 // so e >= 1, NaN, infinities and enormous anomalies return (with meaningless values).
 KeplerSolution SolveKepler(double M, double e);
 
-struct NutationAngles {
-  double dpsi;  // nutation in longitude, degrees
-  double deps;  // nutation in obliquity, degrees
-};
 // D day number.
 NutationAngles Nutation(double D);
+// Nutation(context.day_number), computed at the first use in the call and kept in the context.
+const NutationAngles& InstantNutation(EphemerisContext& context);
 
 // Mean obliquity of the ecliptic, degrees.
 double MeanObliquity(double D);
