@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "library/core/numeric.h"
+#include "library/core/runtime_error.h"
 #include "platform/component/number_text.h"
 
 namespace nuvari {
@@ -158,6 +159,9 @@ double RoundToDecimals(double v, int decimals) {
 }
 
 void RoundSeconds(double& d, double& m, double& s) {
+  // Seconds that are not a number (an angle that is not-a-number or infinite) cannot become a
+  // whole number: the conversion fails, as every conversion of such a value to an integer does.
+  if (!std::isfinite(s)) ThrowOverflow("Overflow: seconds that are not a number cannot be rounded");
   s = std::nearbyint(s);  // halves to the even neighbour
   if (s == 60) {
     s = 0;
@@ -176,7 +180,7 @@ Sexagesimal SplitSexagesimal(double value) noexcept {
   return parts;
 }
 
-Sexagesimal SplitRoundedSexagesimal(double value) noexcept {
+Sexagesimal SplitRoundedSexagesimal(double value) {
   Sexagesimal parts = SplitSexagesimal(value);
   RoundSeconds(parts.whole, parts.minutes, parts.seconds);
   return parts;

@@ -47,7 +47,8 @@ double RoundToDecimals(double v, int decimals);
 
 // Seconds rounded to whole (halves to even) with carries into the minutes and into the whole
 // units, whose magnitude grows (d keeps its sign, a negative zero included: -0 59 59.6 gives
-// -1 0 0); d is not wrapped (23 59 59.6 gives 24 0 0).
+// -1 0 0); d is not wrapped (23 59 59.6 gives 24 0 0). Seconds that are not a number (from an
+// angle that is not-a-number or infinite) throw an overflow: they cannot become a whole number.
 void RoundSeconds(double& d, double& m, double& s);
 
 // A decimal value as ConvertFromDecimal splits it.
@@ -57,8 +58,8 @@ struct Sexagesimal {
   double seconds;
 };
 Sexagesimal SplitSexagesimal(double value) noexcept;
-// The same with the seconds rounded and carried by RoundSeconds.
-Sexagesimal SplitRoundedSexagesimal(double value) noexcept;
+// The same with the seconds rounded and carried by RoundSeconds (which can fail).
+Sexagesimal SplitRoundedSexagesimal(double value);
 
 // The sexagesimal forms of the lunar and planetary results, the seconds rounded with carry:
 // " D° M' S"" each field blank-led (" 123° 27' 22"");

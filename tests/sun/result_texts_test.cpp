@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "library/core/runtime_error.h"
+
 namespace nuvari {
 namespace {
 
@@ -178,6 +180,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondsCase{"FiftyNineAndAHalfToSixty", 0, 59, 59.5, 1, 0, 0},
                       SecondsCase{"FiftyEightAndAHalfStays", 0, 30, 58.5, 0, 30, 58}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Seconds that are not a number cannot become a whole number: the rounding fails with an
+// overflow, as every conversion of such a value to an integer does.
+TEST(RoundSecondsTest, SecondsThatAreNotANumberFail) {
+  for (double s :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
+    double d = 1, m = 2, seconds = s;
+    try {
+      RoundSeconds(d, m, seconds);
+      ADD_FAILURE() << "no failure for " << s;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::kOverflow);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace nuvari

@@ -268,6 +268,22 @@ TEST(CalcSunTest, PieIsTheObjectsValue) {
   EXPECT_NE(call.ApparentRA(), u"18 08 32");
 }
 
+// A Pie that is not a number makes the right ascension not a number; rounding its seconds fails
+// the call with an overflow, after the true longitude and distance are written.
+TEST(CalcSunTest, PieThatIsNotANumberFailsAtTheRightAscension) {
+  SunCall call;
+  call.pie = kNaN;
+  try {
+    call.Run();
+    ADD_FAILURE() << "no failure";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kOverflow);
+  }
+  EXPECT_EQ(call.TrueLongitude(), u"271 57 56");
+  EXPECT_EQ(call.TrueDistance, 0.9836);
+  for (std::size_t i = 1; i < call.texts.size(); ++i) EXPECT_EQ(call.texts[i].view(), u"unset");
+}
+
 struct FailureCase {
   const char* name;
   const char16_t* Pdate;
