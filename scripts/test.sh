@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting, then builds everything and runs every test: the normal build with g++,
 # the same under AddressSanitizer and UndefinedBehaviorSanitizer, and a build with clang (warnings
-# are errors on both compilers, and results must match to the last bit on both).
+# are errors on both compilers, and results must match to the last bit on both); then runs every
+# fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,3 +15,4 @@ for preset in dev asan-ubsan clang; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+scripts/fuzz.sh 30
