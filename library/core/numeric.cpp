@@ -45,6 +45,9 @@ double CalcASN(double w) noexcept { return std::atan(w / (std::sqrt(1 - w * w) +
 double CalcACS(double w) noexcept { return 1.570796327 - CalcASN(w); }
 
 double CalcITG(double w, double Flag0) noexcept {
+  // An infinity is its own integer part; as written, Sgn(w - Int(w)) would be the sign of
+  // infinity less infinity, which is no sign at all.
+  if (std::isinf(w)) return w;
   // Evaluated as written, left to right: the correction is non-zero only for a negative w that
   // is not whole.
   return Int(w) + Sgn(w) * Flag0 * Int((Sgn(w) - 1) / 2) * Sgn(w - Int(w));

@@ -158,11 +158,13 @@ double RoundToDecimals(double v, int decimals) {
   return v < 0 ? -magnitude : magnitude;
 }
 
-void RoundSeconds(double& d, double& m, double& s) {
-  // Seconds that are not a number (an angle that is not-a-number or infinite) cannot become a
-  // whole number: the conversion fails, as every conversion of such a value to an integer does.
+double WholeSeconds(double s) {
   if (!std::isfinite(s)) ThrowOverflow("Overflow: seconds that are not a number cannot be rounded");
-  s = std::nearbyint(s);  // halves to the even neighbour
+  return std::nearbyint(s);  // halves to the even neighbour
+}
+
+void RoundSeconds(double& d, double& m, double& s) {
+  s = WholeSeconds(s);
   if (s == 60) {
     s = 0;
     m = m + 1;

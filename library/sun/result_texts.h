@@ -45,6 +45,11 @@ class ResultText {
 // gives 0 (not -0). Infinities, not-a-number and magnitudes of 1e17 or more come back as given.
 double RoundToDecimals(double v, int decimals);
 
+// Seconds rounded to a whole number, halves to the even neighbour. Seconds that are not a number
+// (from a value that is not-a-number or infinite) throw an overflow: they cannot become a whole
+// number, as no such value converts to an integer.
+double WholeSeconds(double s);
+
 // Seconds rounded to whole (halves to even) with carries into the minutes and into the whole
 // units, whose magnitude grows (d keeps its sign, a negative zero included: -0 59 59.6 gives
 // -1 0 0); d is not wrapped (23 59 59.6 gives 24 0 0). Seconds that are not a number (from an

@@ -6,6 +6,7 @@
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
 #include "library/core/text_io.h"
+#include "library/sun/result_texts.h"
 #include "library/timecoord/rise_set_geometry.h"
 #include "library/timecoord/sidereal_time.h"
 
@@ -78,7 +79,7 @@ ClockTime LocalClockTime(ClockTime ut, double Ptz, std::u16string_view PWE,
   if (IsExactly(PWE, u"E")) h = 24 - Ptz + h;
   if (IsExactly(PSTD, u"D")) h = h + 1;
   h = ReduceOnce(h, 24);
-  double s = std::nearbyint(ut.s);  // halves to the even neighbour
+  double s = WholeSeconds(ut.s);  // fails before any event time is written
   if (s == 60) {
     s = 0;
     m = m + 1;

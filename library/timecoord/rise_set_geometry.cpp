@@ -59,12 +59,17 @@ std::size_t ClockField(double v, bool is_hour, char16_t* out) noexcept {
 // Local clock time of one event from its local sidereal time S, written as "HH:MM" into `time`.
 void WriteEventTime(double S, double Lng, std::int16_t year, std::int16_t month, double day,
                     double Ptz, std::u16string_view PSTD, component::TextPtr& time) {
-  // Greenwich sidereal time, then universal time on the local date.
+  // Greenwich sidereal time of the event, a time of day: west of Greenwich it can fall below 0,
+  // and Gtime wraps its universal time only once, which would leave a negative hour. Above 24 it
+  // needs nothing: the wraps of Gtime and of the clock hour take it back.
+  double g = S - Lng;
+  if (g < 0) g = g + kDayHours;
+  // Then universal time on the local date.
   double gtm = 0;
   double hs = 0;
   double ms = 0;
   double ss = 0;
-  Gtime(S - Lng, year, month, day, gtm, -1, hs, ms, ss);
+  Gtime(g, year, month, day, gtm, -1, hs, ms, ss);
   // Universal hour to the local clock; the daylight hour counts only west of Greenwich.
   double h = hs;
   if (Ptz > 0) {

@@ -102,6 +102,11 @@ const RouteCase kCalcITGRows[] = {
     {"NegativeHalfFlag", {{"w", -2.7}, {"Flag0", 0.5}}, {}, -2.5},
     {"NegativeWhole", {{"w", -3}, {"Flag0", 1}}, {}, -3.0},
     {"Zero", {{"w", 0}, {"Flag0", 1}}, {}, 0.0},
+    // An infinity is its own integer part, whatever the flag.
+    {"PlusInfinity", {{"w", "Infinity"}, {"Flag0", 1}}, {}, "Infinity"},
+    {"MinusInfinity", {{"w", "-Infinity"}, {"Flag0", 0.5}}, {}, "-Infinity"},
+    {"MinusInfinityFlagNotANumber", {{"w", "-Infinity"}, {"Flag0", "NaN"}}, {}, "-Infinity"},
+    {"NotANumber", {{"w", "NaN"}, {"Flag0", 1}}, {}, "NaN"},
 };
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(CalcITG, ConversionRoutesTest, Rows(kCalcITG, kCalcITGRows),

@@ -103,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Values, CalcITGTest, ::testing::Values(
     ItgCase{"NegativeWhole",      -3,   1,   -3},
     ItgCase{"Zero",               0,    1,   0},
     ItgCase{"PositiveIgnoresFlag", 2.7, 7,   2},
-    ItgCase{"NaN",                kNaN, 1,   kNaN}),
+    ItgCase{"NaN",                kNaN, 1,   kNaN},
+    ItgCase{"PlusInfinity",       kInf, 1,   kInf},
+    ItgCase{"PlusInfinityAnyFlag", kInf, kNaN, kInf},
+    ItgCase{"MinusInfinity",      -kInf, 0,  -kInf},
+    ItgCase{"MinusInfinityAnyFlag", -kInf, 0.5, -kInf}),
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 

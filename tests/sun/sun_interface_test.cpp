@@ -83,7 +83,7 @@ class SunFunctionTableTest : public testing_support::Nuvari1Test,
     std::array<component::Text, kTextOutputs> texts;
   };
 
-  Outputs Call(const SunCase& c, double pie = 0) {
+  Outputs Call(const SunCase& c, double pie = 0, double longitude = 89.03) {
     component::Ptr<nuvari::_nuvari1> object = NewObject();
     Outputs out;
     if (!object) return out;
@@ -92,7 +92,7 @@ class SunFunctionTableTest : public testing_support::Nuvari1Test,
     }
     component::Text Pdate(component::Utf16FromUtf8(c.Pdate)), Ptime(u"12:15"), PWE(u"W"),
         userealtime(u"N"), PSTD(component::Utf16FromUtf8(c.PSTD));
-    double plonz = 89.03, Ptz = 6, Platz = c.Platz;
+    double plonz = longitude, Ptz = 6, Platz = c.Platz;
     std::int16_t edate = c.edate;
     for (auto& t : out.texts) t = component::Text(u"kept");
     auto& t = out.texts;
@@ -105,7 +105,7 @@ class SunFunctionTableTest : public testing_support::Nuvari1Test,
                              t[12].address(), &edate, &result);
     EXPECT_EQ(result, nullptr);
     // No input is changed.
-    EXPECT_EQ(plonz, 89.03);
+    EXPECT_EQ(plonz, longitude);
     EXPECT_EQ(Ptz, 6);
     EXPECT_EQ(Platz, c.Platz);
     EXPECT_EQ(Pdate.view(), component::Utf16FromUtf8(c.Pdate));
@@ -149,11 +149,31 @@ TEST_F(SunObjectTest, BadDateFailsWithTypeMismatchAndWritesNothing) {
   for (const auto& t : out.texts) EXPECT_EQ(t.view(), u"kept");
 }
 
+// A longitude so large that the event times are not numbers: their seconds cannot be rounded,
+// so the call fails with an overflow before it writes any event time; the position stays written.
+constexpr double kHugeLongitudes[] = {1e16, 1e300, -1e300};
+constexpr std::size_t kFirstEventText = 7;  // Sunrise
+
+TEST_F(SunObjectTest, HugeLongitudeFailsBeforeTheEventTimes) {
+  for (const double longitude : kHugeLongitudes) {
+    component::ClearErrorInfo();
+    const Outputs out = Call(kCases[0], 0, longitude);
+    EXPECT_EQ(out.hr, component::kRuntimeOverflow) << longitude;
+    EXPECT_EQ(component::TakeErrorInfo().code, component::kRuntimeOverflow);
+    EXPECT_EQ(out.TrueDistance, kCases[0].TrueDistance);
+    for (std::size_t i = 0; i < kTextOutputs; ++i) {
+      const char* expected = i < kFirstEventText ? kCases[0].texts[i] : kKept;
+      EXPECT_EQ(component::Utf8FromUtf16(out.texts[i].view()), expected)
+          << longitude << " " << kTextNames[i];
+    }
+  }
+}
+
 // The same cases as one autocall request each, every argument named.
 class SunAutocallTest : public testing_support::Nuvari1Test {};
 
-nlohmann::json Request(const SunCase& c) {
-  nlohmann::json args = {{"Pdate", c.Pdate},   {"Ptime", "12:15"}, {"plonz", 89.03},
+nlohmann::json Request(const SunCase& c, double longitude = 89.03) {
+  nlohmann::json args = {{"Pdate", c.Pdate},   {"Ptime", "12:15"}, {"plonz", longitude},
                          {"Ptz", 6},           {"Platz", c.Platz}, {"PWE", "W"},
                          {"userealtime", "N"}, {"PSTD", c.PSTD},   {"edate", c.edate},
                          {"TrueDistance", -1}};
@@ -192,6 +212,24 @@ TEST_F(SunAutocallTest, SameResultsAsTheFunctionTable) {
   const nlohmann::json& three = run.responses[std::size(kCases) + 1];
   EXPECT_EQ(three["args"]["TrueLongitude"], "271 57 56");
   EXPECT_NE(three["args"]["TrueRa"], "18 8 34");
+}
+
+TEST_F(SunAutocallTest, HugeLongitudeFailsBeforeTheEventTimes) {
+  if (testing_paths::AutocallFile()[0] == '\0') GTEST_SKIP() << "autocall is not built";
+  std::vector<std::string> lines;
+  for (const double longitude : kHugeLongitudes)
+    lines.push_back(Request(kCases[0], longitude).dump());
+  const testing_support::AutocallRun run = testing_support::RunAutocall({"nuvari2.nuvari1"}, lines);
+  ASSERT_EQ(run.responses.size(), lines.size()) << run.error_output;
+  for (const nlohmann::json& r : run.responses) {
+    EXPECT_EQ(r.value("ok", true), false) << r.dump();
+    EXPECT_EQ(r["error"]["kind"], "overflow") << r.dump();
+    EXPECT_EQ(r["args"]["TrueDistance"].get<double>(), kCases[0].TrueDistance);
+    for (std::size_t i = 0; i < kTextOutputs; ++i) {
+      const char* expected = i < kFirstEventText ? kCases[0].texts[i] : kKept;
+      EXPECT_EQ(r["args"][kTextNames[i]].get<std::string>(), expected) << kTextNames[i];
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
+#include "library/core/calendar.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
@@ -354,6 +357,109 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RiseSetHostileTest, ::testing::Values(
   HostileCase{"InfiniteZone",      39.8,  -kInf,  12,      u"Infinity:22",    u"Infinity:04"}),
   [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
+
+// Ordinary observers and stars: each clock time is that of the event on the local date, computed
+// directly from the same horizon geometry with the standard sidereal time of the date: the
+// local clock time L at which the Greenwich sidereal time equals the event's (taken as a time of
+// day, reduced into 0..24). West of Greenwich that sidereal time can fall below zero; the hour
+// then used to stay negative and the text could be up to two hours wrong. The method takes the
+// sidereal time of 0h of the local date as that of the universal date, so where the event's
+// universal date is another day it may take the neighbouring event, 3 min 56 s away.
+TEST(RiseSetTest, ClockTimesAreThoseOfTheEventsOnTheLocalDate) {
+  std::mt19937 random(20261222);
+  auto uniform = [&random](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  const double first_day = DayNumber(1, 1, 1950);
+  const double last_day = DayNumber(31, 12, 2050);
+  int compared = 0;
+  for (int k = 0; k < 4000; ++k) {
+    const double day_number = std::floor(uniform(first_day, last_day));
+    std::int16_t year = 0, month = 0;
+    double day = 0;
+    CalcCalendarDate(day_number, year, month, day);
+    day = std::floor(day);  // a whole day number is noon
+    const double east = uniform(-180, 180);
+    const double zone = -std::round(east / 15);  // hours west of Greenwich
+    const double ra = uniform(0, 24);
+    const double dec = uniform(-40, 40);
+    const double platz = uniform(-55, 55);
+
+    const std::u16string pdate = [&] {
+      std::u16string text;
+      for (const int field : {static_cast<int>(month), static_cast<int>(day)}) {
+        text += static_cast<char16_t>(u'0' + field / 10);
+        text += static_cast<char16_t>(u'0' + field % 10);
+        text += u'/';
+      }
+      for (const int divisor : {1000, 100, 10, 1}) {
+        text += static_cast<char16_t>(u'0' + year / divisor % 10);
+      }
+      return text;
+    }();
+    RiseSetInputs in;
+    in.Lng = -east;
+    in.PSTD = u"S";
+    in.Pdate = pdate.c_str();
+    in.Platz = platz;
+    in.Ptz = zone;
+    in.RAhours = std::floor(ra);
+    in.RAminutes = (ra - in.RAhours) * 60;
+    in.RAseconds = 0;
+    in.DECdegrees = dec;
+    in.DECminutes = 0;
+    in.DECseconds = 0;
+    const RiseSetOutputs out = CallRiseSet(in);
+    if (out.err1 != 0) continue;
+
+    const double alpha = ConvertToDecimal(in.RAseconds, in.RAminutes, in.RAhours);
+    const RiseSetGeometry g = RiseSetHourAngles(
+        CalcRadians(platz), CalcRadians(ConvertToDecimal(0, 0, dec)), alpha, kStarAllowance);
+    // Sidereal time at 0h universal time of the local date, hours, and the sidereal rate.
+    const double jd0 = DayNumber(day, month, year) + 2415020;
+    const double t = (jd0 - 2451545.0) / 36525;
+    const double gmst0 = 6.697374558 + 0.06570982441908 * (jd0 - 2451545.0) + 0.000026 * t * t;
+    constexpr double kSiderealRate = 1.00273790935;
+    auto turn = [](double hours) { return std::fmod(std::fmod(hours, 24) + 24, 24); };
+    struct Expected {
+      int minutes;    // local clock time, whole minutes
+      int tolerance;  // minutes
+    };
+    auto expected = [&](double sidereal) {
+      const double gst = turn(sidereal - east / 15);
+      // Local midnight is universal time `zone`; the event follows it by this much clock time.
+      const double local = turn(gst - gmst0 - kSiderealRate * zone) / kSiderealRate;
+      // The method finds the event within the universal day of the local date: where the event
+      // on the local date falls on another universal day, or so near its midnight that the day
+      // holds the event twice, it may take the neighbouring one.
+      const double ut = local + zone;
+      constexpr double kDayShift = 0.0657;  // hours of clock time per sidereal day
+      const bool unambiguous = ut >= kDayShift && ut < 24 - kDayShift;
+      return Expected{static_cast<int>(std::floor(local * 60)), unambiguous ? 2 : 6};
+    };
+    auto shown_minutes = [](const std::u16string& text) {
+      return ((text[0] - u'0') * 10 + (text[1] - u'0')) * 60 + (text[3] - u'0') * 10 +
+             (text[4] - u'0');
+    };
+    auto apart = [](int a, int b) {
+      const int d = std::abs(a - b) % 1440;
+      return std::min(d, 1440 - d);
+    };
+    ASSERT_EQ(out.RiseTime.size(), 5u) << component::Utf8FromUtf16(out.RiseTime);
+    ASSERT_EQ(out.setTime.size(), 5u) << component::Utf8FromUtf16(out.setTime);
+    const Expected rise = expected(g.Sr);
+    const Expected set = expected(g.Ss);
+    EXPECT_LE(apart(shown_minutes(out.RiseTime), rise.minutes), rise.tolerance)
+        << component::Utf8FromUtf16(pdate) << " east " << east << " zone " << zone << " ra " << ra
+        << " dec " << dec << " lat " << platz << ": rises "
+        << component::Utf8FromUtf16(out.RiseTime);
+    EXPECT_LE(apart(shown_minutes(out.setTime), set.minutes), set.tolerance)
+        << component::Utf8FromUtf16(pdate) << " east " << east << " zone " << zone << " ra " << ra
+        << " dec " << dec << " lat " << platz << ": sets " << component::Utf8FromUtf16(out.setTime);
+    ++compared;
+  }
+  EXPECT_GT(compared, 3000);  // most of the stars rise and set
+}
 
 }  // namespace
 }  // namespace nuvari

@@ -373,6 +373,30 @@ const RouteCase kRiseSetRows[] = {
    {{"Lng", kLngInHours}, {"err1", -1.0}}},
   {"NeverRises", {{"Platz", 40}, {"DECdegrees", -60}, {"DECminutes", 0}},
    {{"Lng", kLngInHours}, {"err1", 1.0}}},
+  // The Greenwich sidereal time of an event is a time of day: below zero it gains a day first.
+  // This rising fell at -0 h 58 m universal time and read "00:58"; on its date it is at 22:57.
+  {"SiderealTimeFarBelowZero",
+   {{"Lng", -82.03}, {"PSTD", "S"}, {"Pdate", "08/06/2117"}, {"Platz", -0.0}, {"Ptz", 0},
+    {"RAhours", 7}, {"RAminutes", 29}, {"RAseconds", 18.4},
+    {"DECdegrees", 29}, {"DECminutes", 9}, {"DECseconds", 45.03}},
+   {{"Lng", 5.468666666666667}, {"err1", 0.0}, {"RiseTime", "22:57"}, {"setTime", "11:03"}}},
+  // Either side of that wrap (sidereal times -0.01 h and +0.01 h) the times run on smoothly.
+  {"SiderealTimeJustBelowZero",
+   {{"Lng", -82.03}, {"PSTD", "S"}, {"Pdate", "08/06/2117"}, {"Platz", 0}, {"Ptz", 0},
+    {"RAhours", 11}, {"RAminutes", 29}, {"RAseconds", 47.2},
+    {"DECdegrees", 29}, {"DECminutes", 9}, {"DECseconds", 45.03}},
+   {{"Lng", 5.468666666666667}, {"err1", 0.0}, {"RiseTime", "03:00"}, {"setTime", "15:03"}}},
+  {"SiderealTimeJustAboveZero",
+   {{"Lng", -82.03}, {"PSTD", "S"}, {"Pdate", "08/06/2117"}, {"Platz", 0}, {"Ptz", 0},
+    {"RAhours", 11}, {"RAminutes", 30}, {"RAseconds", 59.2},
+    {"DECdegrees", 29}, {"DECminutes", 9}, {"DECseconds", 45.03}},
+   {{"Lng", 5.468666666666667}, {"err1", 0.0}, {"RiseTime", "03:02"}, {"setTime", "15:04"}}},
+  // A sidereal time beyond a day (29.96 h, far west) is left to the wraps of the hours.
+  {"SiderealTimeBeyondADay",
+   {{"Lng", 150}, {"PSTD", "S"}, {"Pdate", "08/06/2117"}, {"Platz", 0}, {"Ptz", 10},
+    {"RAhours", 2}, {"RAminutes", 0}, {"RAseconds", 0},
+    {"DECdegrees", 29}, {"DECminutes", 9}, {"DECseconds", 45.03}},
+   {{"Lng", -10.0}, {"err1", 0.0}, {"RiseTime", "22:58"}, {"setTime", "11:00"}}},
   {"OneDigitMonth", {{"Pdate", "1/5/1997"}}, {{"Lng", kLngInHours}}, nullptr, "type_mismatch"},
   {"EmptyDate", {{"Pdate", ""}}, {{"Lng", kLngInHours}}, nullptr, "type_mismatch"},
 };
