@@ -159,7 +159,18 @@ INSTANTIATE_TEST_SUITE_P(
             "BadVersion",
             "component-registry 1\ntypelib\t{00000001-1111-2222-3333-444455556666}\t9\t/x\n"sv,
             "line 2:"},
-        CorruptStore{"ZeroByte", "component-registry 1\nprogid\0a\n"sv, "line 2:"}),
+        CorruptStore{"ZeroByte", "component-registry 1\nprogid\0a\n"sv, "line 2:"},
+        // Cut short in mid-record: what is left of the last line still reads as a record.
+        CorruptStore{"CutInTheLibraryPath",
+                     "component-registry 1\nprogid\ta.b\t{00000001-1111-2222-3333-444455556666}\n"
+                     "class\t{00000001-1111-2222-3333-444455556666}\ta.b\tapartment\t"
+                     "{00000002-1111-2222-3333-444455556666}\t/opt/lib/li"sv,
+                     "line 3: the last line has no line end"},
+        CorruptStore{"CutInTheTypeLibraryPath",
+                     "component-registry 1\n"
+                     "typelib\t{00000002-1111-2222-3333-444455556666}\t9.0\t/opt/lib/libx"sv,
+                     "line 2: the last line has no line end"},
+        CorruptStore{"CutAfterTheHeader", "component-registry 1"sv, "line 1:"}),
     testing_support::RowName());
 
 TEST_F(RegistryTest, StoreOthersCanWriteIsRefused) {

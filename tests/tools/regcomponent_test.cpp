@@ -98,7 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
                               {testing_paths::LibraryFile()},
                               "component-registry 1\njunk\n",
                               1,
-                              "line 2"}),
+                              "line 2"},
+                      Refusal{"StoreCutInMidRecord",
+                              {testing_paths::LibraryFile()},
+                              "component-registry 1\nprogid\ta.b\t{00000001-1111-2222-3333-"
+                              "444455556666}\ntypelib\t{00000002-1111-2222-3333-444455556666}"
+                              "\t9.0\t/opt/lib/li",
+                              1,
+                              "line 3: the last line has no line end"},
+                      Refusal{"OversizedStore",
+                              {testing_paths::LibraryFile()},
+                              "component-registry 1\n" + std::string(std::size_t{1} << 20, '\n'),
+                              1,
+                              "1 MiB"}),
     testing_support::RowName());
 
 }  // namespace
