@@ -1,6 +1,8 @@
 #include "platform/component/registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -86,30 +89,96 @@ std::string TypeLibraryLine(const TypeLibraryRecord& r) {
          std::to_string(r.minor_version) + '\t' + r.library_path;
 }
 
-// Refuses a folder that anyone may rewrite (unless only the owners of its files may replace
-// them).
-HResult CheckFolder(const std::string& path) {
+// The store as named (COMPONENT_REGISTRY or the per-user path) and the file that holds it, where
+// its symbolic links lead: that file is read, locked beside and replaced.
+struct StoreFile {
+  std::string named;
+  std::string target;
+};
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool OwnedByUsOrRoot(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// "registry PATH", and where its links led.
+std::string Where(const StoreFile& store) {
+  if (store.target == store.named) return "registry " + store.named;
+  return "registry " + store.named + " (a link to " + store.target + ")";
+}
+
+// Refuses a folder that someone else could rewrite: one that others may write (unless only the
+// owners of its files may replace them) or one that belongs to another user.
+HResult CheckFolder(const StoreFile& store, const std::string& folder_path) {
   struct stat folder;
-  const std::string folder_path = FolderOf(path);
-  if (::stat(folder_path.c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH) != 0 &&
-      (folder.st_mode & S_ISVTX) == 0) {
-    return Fail(kAccessDenied, "registry " + path + ": its folder " + folder_path +
+  if (::stat(folder_path.c_str(), &folder) != 0) return kOk;  // missing: it holds no store yet
+  if ((folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) == 0) {
+    return Fail(kAccessDenied, Where(store) + ": its folder " + folder_path +
                                    " can be written by other users; refusing to use it");
+  }
+  if (!OwnedByUsOrRoot(folder.st_uid)) {
+    return Fail(kAccessDenied, Where(store) + ": its folder " + folder_path +
+                                   " belongs to another user; refusing to use it");
   }
   return kOk;
 }
 
+// Follows the symbolic links from the named path to the file that holds the store. Whoever can
+// rewrite a link chooses the store, so each link, and the folder of each, must be safe too.
+HResult Resolve(const std::string& named, StoreFile* out) {
+  constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
+  StoreFile store{named, named};
+  for (int links = 0;; ++links) {
+    HResult hr = CheckFolder(store, FolderOf(store.target));
+    if (Failed(hr)) return hr;
+    struct stat info;
+    // A missing or unreadable file is reported by whoever opens it.
+    if (::lstat(store.target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    if (!OwnedByUsOrRoot(info.st_uid)) {
+      return Fail(kAccessDenied, "registry " + named + ": the symbolic link " + store.target +
+                                     " belongs to another user; refusing to follow it");
+    }
+    if (links == kMaxLinks) {
+      return Fail(kStoreIo, "registry " + named + ": too many levels of symbolic links");
+    }
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(store.target.c_str(), link, sizeof link);
+    if (n <= 0 || static_cast<std::size_t>(n) == sizeof link) {
+      return Fail(kStoreIo, "registry " + named + ": cannot follow the symbolic link " +
+                                store.target + (n < 0 ? ": " + ErrnoText() : std::string()));
+    }
+    const std::string to(link, static_cast<std::size_t>(n));
+    if (to[0] == '/') {
+      store.target = to;
+    } else {  // relative to the link's own folder
+      const std::string folder = FolderOf(store.target);
+      store.target = (folder == "/" ? "" : folder) + "/" + to;
+    }
+  }
+  *out = std::move(store);
+  return kOk;
+}
+
+HResult OpenStore(StoreFile* out) {
+  const std::string named = RegistryPath();
+  if (named.empty()) {
+    return Fail(kStoreIo, "no registration store: set COMPONENT_REGISTRY, XDG_DATA_HOME or HOME");
+  }
+  return Resolve(named, out);
+}
+
 // Refuses a store that is not a regular file, that users other than its owner (or an owner
 // other than us) could write, or that is too large to read whole.
-HResult CheckFile(const std::string& path, const struct stat& file) {
-  if (!S_ISREG(file.st_mode)) return Fail(kStoreIo, "registry " + path + ": not a regular file");
-  if ((file.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
-      (file.st_uid != ::geteuid() && file.st_uid != 0)) {
+HResult CheckFile(const StoreFile& store, const struct stat& file) {
+  if (!S_ISREG(file.st_mode)) return Fail(kStoreIo, Where(store) + ": not a regular file");
+  if ((file.st_mode & (S_IWGRP | S_IWOTH)) != 0 || !OwnedByUsOrRoot(file.st_uid)) {
     return Fail(kAccessDenied,
-                "registry " + path + ": can be written by other users; refusing to use it");
+                Where(store) + ": can be written by other users; refusing to use it");
   }
   if (static_cast<std::uintmax_t>(file.st_size) > kMaxRegistryBytes) {
-    return Fail(kStoreCorrupt, "registry " + path + ": " + std::to_string(file.st_size) +
+    return Fail(kStoreCorrupt, Where(store) + ": " + std::to_string(file.st_size) +
                                    " bytes, more than a store may hold (" + kLimitText +
                                    "); refusing to read it (the store is left as it is)");
   }
@@ -124,27 +193,26 @@ struct FileCloser {
   }
 };
 
-HResult ReadStoreAt(const std::string& path, RegistryDocument* out) {
-  if (path.empty()) {
-    return Fail(kStoreIo, "no registration store: set COMPONENT_REGISTRY, XDG_DATA_HOME or HOME");
-  }
-  HResult hr = CheckFolder(path);
-  if (Failed(hr)) return hr;
+// Reads the store into *out, and its permissions into *mode (0600 for a missing store).
+HResult ReadStoreAt(const StoreFile& store, RegistryDocument* out, mode_t* mode) {
+  *mode = 0600;
   // Not blocking: a named pipe in the store's place is refused below instead of waited on.
-  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+  const FileCloser file{
+      ::open(store.target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW)};
   if (file.fd < 0) {
     if (errno == ENOENT) {
       *out = RegistryDocument();
       return kOk;
     }
-    return Fail(kStoreIo, "registry " + path + ": cannot be read: " + ErrnoText());
+    return Fail(kStoreIo, Where(store) + ": cannot be read: " + ErrnoText());
   }
   struct stat info;
   if (::fstat(file.fd, &info) != 0) {
-    return Fail(kStoreIo, "registry " + path + ": cannot be read: " + ErrnoText());
+    return Fail(kStoreIo, Where(store) + ": cannot be read: " + ErrnoText());
   }
-  hr = CheckFile(path, info);
+  HResult hr = CheckFile(store, info);
   if (Failed(hr)) return hr;
+  *mode = info.st_mode & 0755;
   // Room for one byte more than fstat saw, to tell a store that has grown since; it may grow
   // to one byte past the limit, which refuses it.
   std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
@@ -156,18 +224,18 @@ HResult ReadStoreAt(const std::string& path, RegistryDocument* out) {
     }
     const ssize_t n = ::read(file.fd, text.data() + size, text.size() - size);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail(kStoreIo, "registry " + path + ": read error: " + ErrnoText());
+    if (n < 0) return Fail(kStoreIo, Where(store) + ": read error: " + ErrnoText());
     if (n == 0) break;
     size += static_cast<std::size_t>(n);
   }
   if (size > kMaxRegistryBytes) {
-    return Fail(kStoreCorrupt, "registry " + path + ": more than a store may hold (" + kLimitText +
+    return Fail(kStoreCorrupt, Where(store) + ": more than a store may hold (" + kLimitText +
                                    "); refusing to read it (the store is left as it is)");
   }
   text.resize(size);
   std::string why;
   if (!ParseRegistryText(text, out, &why)) {
-    return Fail(kStoreCorrupt, "registry " + path + " " + why + " (the store is left as it is)");
+    return Fail(kStoreCorrupt, Where(store) + " " + why + " (the store is left as it is)");
   }
   return kOk;
 }
@@ -182,18 +250,64 @@ bool MakeFolders(const std::string& path) {
   return true;
 }
 
-HResult WriteStoreAt(const std::string& path, const std::string& text) {
-  if (text.size() > kMaxRegistryBytes) {
-    return Fail(kStoreIo, "registry " + path + ": the update would take the store past " +
-                              kLimitText + "; it is left as it is");
+// A writer's temporary file is named for the store, ".tmp-", the writer's process identifier, a
+// dash and the six letters or digits that mkostemp picks: STORE.tmp-PID-XXXXXX.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// Whether `name` is a temporary file of the store named `store_name`, and whose.
+bool IsTemporaryName(std::string_view name, std::string_view store_name, pid_t* writer) {
+  if (name.size() <= store_name.size() + kTemporaryMark.size() ||
+      name.substr(0, store_name.size()) != store_name ||
+      name.substr(store_name.size(), kTemporaryMark.size()) != kTemporaryMark) {
+    return false;
   }
-  std::string temporary = path + ".XXXXXX";
+  name.remove_prefix(store_name.size() + kTemporaryMark.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || name[0] == '0' ||
+      name.size() - dash - 1 != 6) {
+    return false;
+  }
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + dash, *writer);
+  if (ec != std::errc() || end != name.data() + dash) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash) + 1, name.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+}
+
+// Removes the temporary files that writers killed in mid-update left beside the store: only
+// our own regular files named as ours, whose writer has gone. Called under the store's lock,
+// so no live writer can be between creating its temporary file and renaming it.
+void RemoveStaleTemporaries(const StoreFile& store) {
+  const std::string store_name = NameOf(store.target);
+  DIR* folder = ::opendir(FolderOf(store.target).c_str());
+  if (folder == nullptr) return;
+  const int folder_fd = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    pid_t writer = 0;
+    if (!IsTemporaryName(entry->d_name, store_name, &writer)) continue;
+    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;  // it may still be writing
+    struct stat info;
+    if (::fstatat(folder_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+      continue;
+    }
+    ::unlinkat(folder_fd, entry->d_name, 0);
+  }
+  ::closedir(folder);
+}
+
+HResult WriteStoreAt(const StoreFile& store, const std::string& text, mode_t mode) {
+  if (text.size() > kMaxRegistryBytes) {
+    return Fail(kStoreIo, Where(store) + ": the update would take the store past " + kLimitText +
+                              "; it is left as it is");
+  }
+  std::string temporary =
+      store.target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0)
-    return Fail(kStoreIo, "registry " + path + ": cannot write beside it: " + ErrnoText());
+  if (fd < 0) return Fail(kStoreIo, Where(store) + ": cannot write beside it: " + ErrnoText());
+  bool ok = mode == 0600 || ::fchmod(fd, mode) == 0;  // the replaced store's permissions
   std::size_t written = 0;
-  bool ok = true;
-  while (written < text.size()) {
+  while (ok && written < text.size()) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -204,10 +318,10 @@ HResult WriteStoreAt(const std::string& path, const std::string& text) {
   }
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!ok || ::rename(temporary.c_str(), store.target.c_str()) != 0) {
     const std::string reason = ErrnoText();
     ::unlink(temporary.c_str());
-    return Fail(kStoreIo, "registry " + path + ": cannot be replaced: " + reason);
+    return Fail(kStoreIo, Where(store) + ": cannot be replaced: " + reason);
   }
   return kOk;
 }
@@ -216,29 +330,50 @@ HResult WriteStoreAt(const std::string& path, const std::string& text) {
 template <class Change>
 HResult UpdateStore(Change change) noexcept {
   try {
-    const std::string path = RegistryPath();
-    if (path.empty()) {
-      return Fail(kStoreIo, "no registration store: set COMPONENT_REGISTRY, XDG_DATA_HOME or HOME");
+    const std::string named = RegistryPath();
+    if (!named.empty() && !MakeFolders(named)) {
+      return Fail(kStoreIo, "registry " + named + ": cannot create its folder: " + ErrnoText());
     }
-    if (!MakeFolders(path)) {
-      return Fail(kStoreIo, "registry " + path + ": cannot create its folder: " + ErrnoText());
+    StoreFile store;
+    HResult hr = OpenStore(&store);
+    if (Failed(hr)) return hr;
+    // Checked before anything is made beside it (and again on what is read, under the lock).
+    struct stat info;
+    if (::lstat(store.target.c_str(), &info) == 0) {
+      hr = CheckFile(store, info);
+      if (Failed(hr)) return hr;
+    } else if (errno == ENOENT && store.target != store.named &&
+               (::stat(FolderOf(store.target).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+      return Fail(kStoreIo, Where(store) + ": the link leads into a folder that does not exist");
     }
-    const std::string lock_path = path + ".lock";
-    // Closing the lock file releases the lock.
-    const FileCloser lock_file{::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
-    const int lock = lock_file.fd;
-    if (lock < 0) return Fail(kStoreIo, "registry " + path + ": cannot lock: " + ErrnoText());
+    // The lock sits beside the file that is replaced, so writers that name the store through
+    // different links exclude each other. Closing it releases the lock.
+    const std::string lock_path = store.target + ".lock";
+    const FileCloser lock{
+        ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600)};
+    if (lock.fd < 0) {
+      return Fail(kStoreIo, Where(store) + ": cannot lock " + lock_path + ": " + ErrnoText());
+    }
+    // Someone else's lock file could be held by them for ever.
+    if (::fstat(lock.fd, &info) != 0 || !S_ISREG(info.st_mode) || !OwnedByUsOrRoot(info.st_uid)) {
+      return Fail(kAccessDenied, Where(store) + ": its lock file " + lock_path +
+                                     " is not a regular file of this user; refusing to use it");
+    }
     int locked;
     do {
-      locked = ::flock(lock, LOCK_EX);
+      locked = ::flock(lock.fd, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
-    if (locked != 0) return Fail(kStoreIo, "registry " + path + ": cannot lock: " + ErrnoText());
+    if (locked != 0) {
+      return Fail(kStoreIo, Where(store) + ": cannot lock " + lock_path + ": " + ErrnoText());
+    }
+    RemoveStaleTemporaries(store);
     RegistryDocument read;
-    HResult hr = ReadStoreAt(path, &read);
+    mode_t mode = 0600;
+    hr = ReadStoreAt(store, &read, &mode);
     if (Failed(hr)) return hr;
     RegistryContents contents = read.contents;
     change(contents);
-    return WriteStoreAt(path, RegistryText(read, contents));
+    return WriteStoreAt(store, RegistryText(read, contents), mode);
   } catch (const std::bad_alloc&) {
     return Fail(kOutOfMemory, "out of memory");
   }
@@ -396,8 +531,12 @@ std::string RegistryPath() {
 HResult ReadRegistry(RegistryContents* out) noexcept {
   if (out == nullptr) return kNullPointer;
   try {
+    StoreFile store;
+    HResult hr = OpenStore(&store);
+    if (Failed(hr)) return hr;
     RegistryDocument read;
-    const HResult hr = ReadStoreAt(RegistryPath(), &read);
+    mode_t mode = 0600;
+    hr = ReadStoreAt(store, &read, &mode);
     if (Succeeded(hr)) *out = std::move(read.contents);
     return hr;
   } catch (const std::bad_alloc&) {

@@ -9,11 +9,16 @@
 //   typelib  {TYPELIB}  MAJOR.MINOR  LIBRARY-PATH
 // Lines that start with '#' and blank lines are comments; updates keep them in place. Every line
 // ends with a line break: a last record without one is a store cut short, and damaged.
-// Updates take an exclusive lock (a ".lock" file beside the store), write a temporary file and
-// rename it over the store, so concurrent registrations lose nothing and a crash leaves the old
-// or the new store. A store that does not parse is reported with its line and never replaced.
-// A store (or its folder) that other users can write is refused, and so is a store larger than
-// kMaxRegistryBytes, which would otherwise be read whole at every object creation.
+// Updates take an exclusive lock (a ".lock" file beside the store), write a temporary file
+// (STORE.tmp-PID-XXXXXX) and rename it over the store, so concurrent registrations lose nothing
+// and a crash leaves the old or the new store; the next update removes the temporary files of
+// writers that have gone. A store that does not parse is reported with its line and never
+// replaced. A store that is a symbolic link is read, locked and replaced where the link leads
+// (the link stays); a dangling link names a store yet to be made.
+// Refused: a store, or the folder of the store or of any link on the way to it, that other users
+// can write or that belongs to another user (root aside); a link or lock file of another user;
+// a store larger than kMaxRegistryBytes, which would otherwise be read whole at every object
+// creation.
 #include <cstddef>
 #include <cstdint>
 #include <string>
