@@ -157,6 +157,14 @@ INSTANTIATE_TEST_SUITE_P(Links, LinkedStoreTest,
                                                          Link("data/hop", f + "/registry");
                                                        },
                                                        "data/store", true},
+                                           // Others may add files there, but not replace ours.
+                                           LinkedStore{"IntoAStickyFolderAnyoneMayWrite",
+                                                       [](const std::string& f) {
+                                                         SeedTarget(f);
+                                                         ::chmod((f + "/data").c_str(), 01777);
+                                                         Link("data/store", f + "/registry");
+                                                       },
+                                                       "data/store", true},
                                            LinkedStore{"Dangling",
                                                        [](const std::string& f) {
                                                          MakeFolder(f + "/data", 0700);
