@@ -69,7 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "description":"the line is not valid JSON"},"args":{}})"},
         Exchange{"NotAnObject", R"(["Pie"])",
                  R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
-                     "description":"a request is an object with a \"member\" string"},"args":{}})"}),
+                     "description":"a request is an object with a \"member\" string"},"args":{}})"},
+        // A raw zero byte is no JSON text, and a zero character does not end a name: the
+        // dispatcher reads names up to their terminator, so each would pass for its first part.
+        Exchange{"RawZeroByteAfterTheRequest",
+                 std::string(R"({"member":"CalcLif","args":{"w":2}})") + '\0' + "garbage",
+                 R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
+                     "description":"the line is not valid JSON"},"args":{}})"},
+        Exchange{"ZeroCharacterInTheMember", R"({"member":"CalcLif\u0000junk","args":{"w":2}})",
+                 R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
+                     "description":"unknown member 'CalcLif\u0000junk'"},"args":{}})"},
+        Exchange{"ZeroCharacterInAParameter", R"({"member":"CalcLif","args":{"w\u0000zzz":2}})",
+                 R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
+                     "description":"member 'CalcLif' has no parameter 'w\u0000zzz'"},
+                     "args":{"w":0.0}})"},
+        Exchange{"ZeroCharacterInAProperty", R"({"member":"Pie","put":{"Pie\u0000x":3}})",
+                 R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
+                     "description":"no property 'Pie\u0000x' to assign"},"args":{}})"}),
     testing_support::RowName());
 
 TEST_F(AutocallTest, NegativeZeroIsWrittenAsSuch) {

@@ -1,6 +1,7 @@
 #include "tools/autocall/request.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -62,11 +63,25 @@ bool FindMember(component::TypeInfo* type_info, std::int32_t dispid, bool put, M
   return false;
 }
 
+// Looks up a member's name and then the names of its parameters: false unless all are known.
+// The dispatcher reads each name up to its zero terminator, so a name holding a zero character
+// is unknown here instead of passing for the part before it.
+bool IdsOfNames(component::Dispatch* object, std::initializer_list<std::string_view> names,
+                std::int32_t* ids) {
+  std::vector<std::u16string> wide;
+  std::vector<const char16_t*> pointers;
+  for (const std::string_view name : names) {
+    if (name.find('\0') != std::string_view::npos) return false;
+    wide.push_back(component::Utf16FromUtf8(name));
+  }
+  for (const std::u16string& w : wide) pointers.push_back(w.c_str());
+  return component::Succeeded(
+      object->GetIDsOfNames(pointers.data(), static_cast<std::uint32_t>(pointers.size()), ids));
+}
+
 std::int32_t IdOfName(component::Dispatch* object, const std::string& name) {
-  const std::u16string wide = component::Utf16FromUtf8(name);
-  const char16_t* names[] = {wide.c_str()};
   std::int32_t id = component::kDispIdUnknown;
-  if (component::Failed(object->GetIDsOfNames(names, 1, &id))) return component::kDispIdUnknown;
+  if (!IdsOfNames(object, {name}, &id)) return component::kDispIdUnknown;
   return id;
 }
 
@@ -132,7 +147,10 @@ bool Put(component::Dispatch* object, component::TypeInfo* type_info, const Json
 // after they were made), its result in `result`.
 bool Call(const component::Guid& class_id, std::string_view line, std::vector<Variable>* variables,
           Json* result, Refusal* why) {
-  const Json request = Json::parse(line, nullptr, /*allow_exceptions=*/false);
+  // A raw zero byte is never part of a JSON text; the parser would take it for the end.
+  const bool has_zero = line.find('\0') != std::string_view::npos;
+  const Json request = has_zero ? Json(Json::value_t::discarded)
+                                : Json::parse(line, nullptr, /*allow_exceptions=*/false);
   if (request.is_discarded()) {
     *why = {component::kInvalidArgument, "other", "the line is not valid JSON"};
     return false;
@@ -184,11 +202,8 @@ bool Call(const component::Guid& class_id, std::string_view line, std::vector<Va
   }
   if (request.contains("args")) {
     for (const auto& [name, value] : request["args"].items()) {
-      const std::u16string wide_member = component::Utf16FromUtf8(member);
-      const std::u16string wide_name = component::Utf16FromUtf8(name);
-      const char16_t* names[] = {wide_member.c_str(), wide_name.c_str()};
       std::int32_t ids[2] = {};
-      if (component::Failed(object->GetIDsOfNames(names, 2, ids)) || ids[1] < 0 ||
+      if (!IdsOfNames(object.get(), {member, name}, ids) || ids[1] < 0 ||
           static_cast<std::size_t>(ids[1]) >= variables->size()) {
         *why = {component::kUnknownName, "dispatch",
                 "member '" + member + "' has no parameter '" + name + "'"};
