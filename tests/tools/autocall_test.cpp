@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,58 @@ TEST_F(AutocallTest, ExitsCleanlyAfterRequestsRefusedBeforeTheCall) {
   EXPECT_EQ(run.exit_code, 0) << run.error_output;
   ASSERT_EQ(run.responses.size(), 3u);
   EXPECT_EQ(run.responses[2]["ok"], true);
+}
+
+// Lines up to 1 MiB are requests; a longer one is refused without being kept, blank or not, and
+// the stream goes on.
+TEST_F(AutocallTest, LinesLongerThanTheBoundAreRefusedAndTheStreamGoesOn) {
+  const std::size_t bound = std::size_t{1} << 20;
+  const auto padded = [](std::size_t size) {
+    std::string line = R"({"member":"Pie"})";
+    line.resize(size, ' ');
+    return line;
+  };
+  const std::string two_mib_argument =
+      R"({"member":"CalcLif","args":{"w":2,"pad":")" + std::string(2 << 20, 'a') + "\"}}";
+  const auto run = RunAutocall(
+      {"nuvari2.nuvari1"}, {padded(bound), padded(bound + 1), two_mib_argument,
+                            std::string(3 << 20, ' '), R"({"member":"CalcLif","args":{"w":2}})"});
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  const json too_long = json::parse(R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
+      "description":"the line is longer than 1048576 bytes"},"args":{}})");
+  ASSERT_EQ(run.responses.size(), 4u);  // the blank line gets no response, however long
+  EXPECT_EQ(run.responses[0]["result"], 3.141592653589793);
+  EXPECT_EQ(run.responses[1], too_long);
+  EXPECT_EQ(run.responses[2], too_long);
+  EXPECT_EQ(run.responses[3]["result"], 2.0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define AUTOCALL_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AUTOCALL_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The rest of an over-long line is read away, not stored: a 200 MB line passes through autocall
+// under a 100 MB limit on its address space, and the request after it is answered.
+TEST_F(AutocallTest, AHugeLineIsReadAwayInBoundedMemory) {
+#ifdef AUTOCALL_TEST_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+  const std::string script =
+      R"({ printf '{"member":"Pie","pad":"'; head -c 200000000 /dev/zero | tr '\0' a;)"
+      R"(  printf '"}\n{"member":"Pie"}\n'; } | { ulimit -v 100000 && exec "$0" nuvari2.nuvari1; })";
+  const testing_support::ProgramRun run =
+      testing_support::RunProgram("/bin/bash", {"-c", script, testing_paths::AutocallFile()});
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  std::vector<json> responses;
+  std::istringstream out(run.output);
+  for (std::string line; std::getline(out, line);) responses.push_back(json::parse(line));
+  ASSERT_EQ(responses.size(), 2u) << run.output;
+  EXPECT_EQ(responses[0]["error"]["description"], "the line is longer than 1048576 bytes");
+  EXPECT_EQ(responses[1]["result"], 3.141592653589793);
 }
 
 TEST_F(AutocallTest, DescribeListsEveryMemberWithItsParametersInTableOrder) {

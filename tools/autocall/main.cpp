@@ -3,13 +3,17 @@
 // as a named argument, and writes one JSON response per line.
 // autocall --describe PROGID: prints the members with their parameters from the type library,
 // one JSON line per member, read from the library file without creating an object.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "platform/component/activation.h"
 #include "tools/autocall/describe.h"
+#include "tools/autocall/lines.h"
 #include "tools/autocall/request.h"
 
 // Every request loads the server library afresh and unloads it after, so the thread's dynamic
@@ -64,12 +68,28 @@ int main(int argc, char** argv) {
   if (describe) return autocall::Describe(class_id);
 
   autocall::Host host(class_id);
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines
-    std::cout << host.Answer(line) << '\n';
-    std::cout.flush();
+  autocall::LineSplitter lines;
+  const autocall::LineSplitter::Handler answer = [&host](const autocall::InputLine& line) {
+    try {
+      const std::string response = line.too_long
+                                       ? autocall::TooLongResponse(autocall::kMaxLineBytes)
+                                       : host.Answer(line.text);
+      std::fwrite(response.data(), 1, response.size(), stdout);
+    } catch (const std::bad_alloc&) {
+      std::fputs(autocall::kOutOfMemoryResponse, stdout);
+    }
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
     component::FreeUnusedLibraries();
+  };
+  // Reads whatever has arrived, so that a request is answered as soon as its line is complete.
+  static char buffer[1 << 16];
+  for (;;) {
+    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    lines.Feed(std::string_view(buffer, static_cast<std::size_t>(count)), answer);
   }
+  lines.Finish(answer);
   return 0;
 }

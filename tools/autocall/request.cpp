@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -249,7 +250,27 @@ std::string ErrorText(const std::string& fallback) {
   return text.empty() ? fallback : text;
 }
 
+std::string TooLongResponse(std::size_t max_bytes) {
+  Json response;
+  response["ok"] = false;
+  response["error"] = {
+      {"code", component::kInvalidArgument},
+      {"kind", "other"},
+      {"description", "the line is longer than " + std::to_string(max_bytes) + " bytes"}};
+  response["args"] = Json::object();
+  return response.dump();
+}
+
 std::string Host::Answer(std::string_view line) {
+  try {
+    return Respond(line);
+  } catch (const std::bad_alloc&) {
+    // What the request held is freed by now; the stream goes on with the next line.
+    return kOutOfMemoryResponse;
+  }
+}
+
+std::string Host::Respond(std::string_view line) {
   component::ClearErrorInfo();  // nothing of an earlier request may be taken for this one
   Json response;
   std::vector<Variable> variables;
