@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <sstream>
 #include <string>
@@ -154,6 +155,21 @@ TEST_F(AutocallTest, LinesLongerThanTheBoundAreRefusedAndTheStreamGoesOn) {
   EXPECT_EQ(run.responses[1], too_long);
   EXPECT_EQ(run.responses[2], too_long);
   EXPECT_EQ(run.responses[3]["result"], 2.0);
+}
+
+// An object with ninety thousand names in a line under the bound: reading it once took a time
+// growing with the square of their number (23 s).
+TEST_F(AutocallTest, ObjectsWithManyNamesAreReadInTimeInProportion) {
+  std::string names;
+  for (int i = 0; i < 90000; ++i) names += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":0";
+  const std::string request = R"({"member":"CalcLif","args":{"w":2},"extra":{)" + names + "}}";
+  ASSERT_LT(request.size(), std::size_t{1} << 20);
+  const auto start = std::chrono::steady_clock::now();
+  const auto run = RunAutocall({"nuvari2.nuvari1"}, {request});
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(run.responses.size(), 1u);
+  EXPECT_EQ(run.responses[0]["result"], 2.0);
+  EXPECT_LT(took.count(), 5.0);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

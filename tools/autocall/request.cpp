@@ -13,6 +13,7 @@
 #include "platform/component/text.h"
 #include "platform/component/type_info.h"
 #include "tools/autocall/json_values.h"
+#include "tools/autocall/request_json.h"
 
 namespace autocall {
 namespace {
@@ -106,9 +107,9 @@ Refusal InvokeFailure(HResult hr, component::ExceptionInfo& exception, std::uint
 }
 
 // Assigns the request's properties on the object before the call.
-bool Put(component::Dispatch* object, component::TypeInfo* type_info, const Json& put,
+bool Put(component::Dispatch* object, component::TypeInfo* type_info, const RequestPart& put,
          Refusal* why) {
-  for (const auto& [name, value] : put.items()) {
+  for (const auto& [name, value] : put.members) {
     const std::int32_t dispid = IdOfName(object, name);
     MemberView setter;
     if (dispid == component::kDispIdUnknown || !FindMember(type_info, dispid, true, &setter)) {
@@ -148,27 +149,26 @@ bool Put(component::Dispatch* object, component::TypeInfo* type_info, const Json
 // after they were made), its result in `result`.
 bool Call(const component::Guid& class_id, std::string_view line, std::vector<Variable>* variables,
           Json* result, Refusal* why) {
-  // A raw zero byte is never part of a JSON text; the parser would take it for the end.
-  const bool has_zero = line.find('\0') != std::string_view::npos;
-  const Json request = has_zero ? Json(Json::value_t::discarded)
-                                : Json::parse(line, nullptr, /*allow_exceptions=*/false);
-  if (request.is_discarded()) {
+  Request request;
+  if (!ReadRequest(line, &request)) {
     *why = {component::kInvalidArgument, "other", "the line is not valid JSON"};
     return false;
   }
-  if (!request.is_object() || !request.contains("member") || !request["member"].is_string()) {
+  if (!request.is_object || !request.has_member || !request.member_is_string) {
     *why = {component::kInvalidArgument, "other",
             "a request is an object with a \"member\" string"};
     return false;
   }
-  for (const char* key : {"args", "put"}) {
-    if (request.contains(key) && !request[key].is_object()) {
+  const std::pair<const char*, const RequestPart*> parts[] = {{"args", &request.args},
+                                                              {"put", &request.put}};
+  for (const auto& [key, part] : parts) {
+    if (part->present && !part->is_object) {
       *why = {component::kInvalidArgument, "other",
               "\"" + std::string(key) + "\" must be an object"};
       return false;
     }
   }
-  const std::string member = request["member"].get<std::string>();
+  const std::string& member = request.member;
 
   component::Ptr<component::Dispatch> object;
   HResult hr = component::CreateInstance(class_id, component::Dispatch::kIid, object.PutVoid());
@@ -198,11 +198,11 @@ bool Call(const component::Guid& class_id, std::string_view line, std::vector<Va
     variables->push_back(std::move(v));
   }
 
-  if (request.contains("put") && !Put(object.get(), type_info.get(), request["put"], why)) {
+  if (request.put.present && !Put(object.get(), type_info.get(), request.put, why)) {
     return false;
   }
-  if (request.contains("args")) {
-    for (const auto& [name, value] : request["args"].items()) {
+  if (request.args.present) {
+    for (const auto& [name, value] : request.args.members) {
       std::int32_t ids[2] = {};
       if (!IdsOfNames(object.get(), {member, name}, ids) || ids[1] < 0 ||
           static_cast<std::size_t>(ids[1]) >= variables->size()) {
