@@ -24,7 +24,10 @@ class LineSplitter {
  public:
   using Handler = std::function<void(const InputLine&)>;
 
-  explicit LineSplitter(std::size_t max_bytes = kMaxLineBytes) : max_bytes_(max_bytes) {}
+  // Takes the room for the longest line at once, so that feeding never allocates.
+  explicit LineSplitter(std::size_t max_bytes = kMaxLineBytes) : max_bytes_(max_bytes) {
+    line_.reserve(max_bytes_);
+  }
 
   // Hands each line that `bytes` completes to `handle`.
   void Feed(std::string_view bytes, const Handler& handle);
