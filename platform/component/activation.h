@@ -11,7 +11,8 @@
 //
 // The class is looked up in the registration store (registry.h); its library file is loaded once
 // per path and asked through DllGetClassObject for the class object, which creates the instance.
-// FreeUnusedLibraries unloads the libraries whose DllCanUnloadNow agrees.
+// FreeUnusedLibraries unloads the libraries whose DllCanUnloadNow agrees. Every function here may
+// be called from any thread at any time.
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,8 @@ HResult ClassIdFromProgId(std::u16string_view prog_id, Guid* out) noexcept;
 HResult ClassIdFromProgId(std::string_view prog_id, Guid* out) noexcept;
 // The type library registered for a class, read from its library file without loading it.
 HResult TypeLibraryOfClass(const Guid& class_id, TypeLibrary* out) noexcept;
-// Unloads every loaded library whose DllCanUnloadNow answers kOk.
+// Unloads every loaded library whose DllCanUnloadNow answers kOk, but none that another thread's
+// GetClassObject is still calling into.
 void FreeUnusedLibraries() noexcept;
 // The number of component libraries currently loaded by activation.
 std::size_t LoadedLibraryCount() noexcept;
