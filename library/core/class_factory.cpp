@@ -1,16 +1,13 @@
 #include "library/core/class_factory.h"
 
-#include <atomic>
-
 #include "library/core/object.h"
+#include "library/core/server_count.h"
 
 namespace nuvari {
 namespace {
 
-std::atomic<long> outstanding{0};
-
-// Lives as long as the library; its references count as outstanding, so the library stays
-// loaded while a host holds it.
+// Lives as long as the library; its references and the server locks count on the server's
+// count, so the library stays loaded while a host holds either.
 class Nuvari1ClassObject final : public component::ClassFactory {
  public:
   component::HResult QueryInterface(const component::Guid& iid, void** out) noexcept override {
@@ -27,9 +24,9 @@ class Nuvari1ClassObject final : public component::ClassFactory {
     ServerAddRef();
     return 2;
   }
-  std::uint32_t Release() noexcept override {
-    ServerRelease();
-    return 1;
+  // Release and LockServer may drop the server's last reference (server_count.h).
+  [[gnu::naked]] std::uint32_t Release() noexcept override {
+    NUVARI_SERVER_THUNK("nuvari_ReleaseClassObject");
   }
   component::HResult CreateInstance(component::Unknown* outer, const component::Guid& iid,
                                     void** out) noexcept override {
@@ -38,13 +35,17 @@ class Nuvari1ClassObject final : public component::ClassFactory {
     if (outer != nullptr) return component::kNoAggregation;
     return CreateNuvari1(iid, out);
   }
-  component::HResult LockServer(std::int32_t lock) noexcept override {
+  [[gnu::naked]] component::HResult LockServer(std::int32_t) noexcept override {
+    NUVARI_SERVER_THUNK("nuvari_LockServer");
+  }
+
+  static ServerOutcome ReleaseBody() noexcept { return ReleaseServer(1); }
+  static ServerOutcome LockServerBody(std::int32_t lock) noexcept {
     if (lock != 0) {
       ServerAddRef();
-    } else {
-      ServerRelease();
+      return KeepServer(component::kOk);
     }
-    return component::kOk;
+    return ReleaseServer(component::kOk);
   }
 };
 
@@ -52,12 +53,17 @@ Nuvari1ClassObject class_object;
 
 }  // namespace
 
-void ServerAddRef() noexcept { outstanding.fetch_add(1); }
-void ServerRelease() noexcept { outstanding.fetch_sub(1); }
-bool ServerIdle() noexcept { return outstanding.load() <= 0; }
-
 component::HResult GetNuvari1ClassObject(const component::Guid& interface_id, void** out) noexcept {
   return class_object.QueryInterface(interface_id, out);
 }
 
 }  // namespace nuvari
+
+// The bodies of the class object's thunks.
+extern "C" nuvari::ServerOutcome nuvari_ReleaseClassObject(component::ClassFactory*) noexcept {
+  return nuvari::Nuvari1ClassObject::ReleaseBody();
+}
+extern "C" nuvari::ServerOutcome nuvari_LockServer(component::ClassFactory*,
+                                                   std::int32_t lock) noexcept {
+  return nuvari::Nuvari1ClassObject::LockServerBody(lock);
+}

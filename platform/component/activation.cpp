@@ -221,8 +221,10 @@ HResult TypeLibraryOfClass(const Guid& class_id, TypeLibrary* out) noexcept {
   }
 }
 
-// A library with a DllGetClassObject call in flight is in use, whatever it answers; its own count
-// covers the rest (its objects, class-object references and locks).
+// A library with a DllGetClassObject call in flight is in use, whatever it answers. Its own count
+// covers the rest: its objects, class-object references and locks hold it, and it gives up the
+// last of them through ComponentReleaseServerReference, so that once it says yes no thread is left
+// running its code.
 void FreeUnusedLibraries() noexcept {
   std::lock_guard<std::mutex> guard(LibrariesLock());
   std::vector<std::unique_ptr<LoadedLibrary>>& libraries = Libraries();
@@ -270,3 +272,9 @@ HResult RegisterServerFile(const std::string& path, bool unregister) noexcept {
 }
 
 }  // namespace component
+
+extern "C" std::uint64_t ComponentReleaseServerReference(std::atomic<long>* count,
+                                                         std::uint64_t result) noexcept {
+  count->fetch_sub(1, std::memory_order_release);
+  return result;
+}

@@ -13,6 +13,8 @@
 // per path and asked through DllGetClassObject for the class object, which creates the instance.
 // FreeUnusedLibraries unloads the libraries whose DllCanUnloadNow agrees. Every function here may
 // be called from any thread at any time.
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,3 +53,11 @@ std::size_t LoadedLibraryCount() noexcept;
 HResult RegisterServerFile(const std::string& path, bool unregister) noexcept;
 
 }  // namespace component
+
+// For component libraries: drops one reference from a library's count of outstanding objects,
+// class-object references and locks (the count its DllCanUnloadNow reads), with release order,
+// and returns `result`. Once that count can read zero, FreeUnusedLibraries on another thread may
+// unmap the library, so the library must run none of its own instructions after the drop: it
+// jumps here as its last act, in place of returning, and this returns to the library's caller.
+extern "C" std::uint64_t ComponentReleaseServerReference(std::atomic<long>* count,
+                                                         std::uint64_t result) noexcept;

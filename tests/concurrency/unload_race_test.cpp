@@ -2,6 +2,12 @@
 // Each creating round ends its hold on the server in one of three ways (the last object's
 // Release, the class object's Release, LockServer(FALSE)), so every way of dropping the last
 // reference races with FreeUnusedLibraries.
+//
+// The bounded-time test runs for NUVARI_RACE_SECONDS (default 2) with NUVARI_RACE_CREATORS and
+// NUVARI_RACE_UNLOADERS threads (defaults: the cores, at least 2, split two to one), so a person
+// can run it longer by hand:
+//   NUVARI_RACE_SECONDS=60 NUVARI_RACE_CREATORS=8 NUVARI_RACE_UNLOADERS=4
+//     build/dev/bin/test_concurrency --gtest_filter='UnloadRace.ManyThreads*'
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +149,13 @@ RaceFigures RunUnloadRace(int creators, int unloaders, const RaceBudget& budget,
   return figures;
 }
 
+int Setting(const char* name, int otherwise) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return otherwise;
+  const long value = std::strtol(text, nullptr, 10);
+  return value > 0 && value < 100000 ? static_cast<int>(value) : otherwise;
+}
+
 class UnloadRace : public testing_support::Nuvari1Test {
  protected:
   void SetUp() override {
@@ -172,6 +185,20 @@ TEST_F(UnloadRace, TwoCreatorsTwoUnloaders) {
   const RaceFigures figures = RunUnloadRace(2, 2, RaceBudget{3000, {}}, expected_);
   Report("2 creating, 2 unloading", figures);
   EXPECT_EQ(figures.rounds, 6000);
+  EXPECT_EQ(figures.failures, 0);
+}
+
+TEST_F(UnloadRace, ManyThreadsForABoundedTime) {
+  const int cores = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+  const int creators = Setting("NUVARI_RACE_CREATORS", std::max(1, cores * 2 / 3));
+  const int unloaders = Setting("NUVARI_RACE_UNLOADERS", std::max(1, cores - creators));
+  const int seconds = Setting("NUVARI_RACE_SECONDS", 2);
+  const RaceFigures figures = RunUnloadRace(
+      creators, unloaders, RaceBudget{0, Clock::now() + std::chrono::seconds(seconds)}, expected_);
+  const std::string what =
+      std::to_string(creators) + " creating, " + std::to_string(unloaders) + " unloading";
+  Report(what.c_str(), figures);
+  EXPECT_GT(figures.rounds, 0);
   EXPECT_EQ(figures.failures, 0);
 }
 
