@@ -128,6 +128,67 @@ TEST(ActivationTest, RegisteringAFileWithoutEntryPointsFails) {
             component::kModuleNotFound);
 }
 
+// A host's mistake with the class object: it gives up more than it took. Before the class object
+// counted what it had handed out, the server count fell to zero under a live object, the library
+// was unloaded, and the object's next call jumped into unmapped code.
+struct ClassObjectMistake {
+  const char* name;
+  void (*make)(component::ClassFactory* factory);  // the mistake, with the class object held
+};
+
+void PrintTo(const ClassObjectMistake& row, std::ostream* out) { *out << row.name; }
+
+class ClassObjectMistakeTest : public ::testing::TestWithParam<ClassObjectMistake> {
+ protected:
+  testing_support::PrivateRegistry registry_;
+};
+
+TEST_P(ClassObjectMistakeTest, LeavesTheLibraryToItsLiveObject) {
+  ASSERT_EQ(component::RegisterServerFile(testing_paths::LibraryFile(), false), component::kOk)
+      << Description();
+  component::Ptr<nuvari::_nuvari1> object;
+  ASSERT_EQ(component::CreateInstance(kServedClass, nuvari::_nuvari1::kIid, object.PutVoid()),
+            component::kOk)
+      << Description();
+  component::ClassFactory* factory = nullptr;
+  ASSERT_EQ(component::GetClassObject(kServedClass, component::ClassFactory::kIid,
+                                      reinterpret_cast<void**>(&factory)),
+            component::kOk);
+  component::ClearErrorInfo();
+  GetParam().make(factory);
+  factory->Release();
+  component::FreeUnusedLibraries();
+  if (component::LoadedLibraryCount() != 1u) {
+    object.Detach();  // its code is gone: calling it would crash
+    FAIL() << "the library was unloaded under a live object";
+  }
+  double degrees = 180, radians = 0;
+  EXPECT_EQ(object->CalcRadians(&degrees, &radians), component::kOk);
+  EXPECT_GT(radians, 3.14);
+  object.Reset();
+  component::FreeUnusedLibraries();
+  EXPECT_EQ(component::LoadedLibraryCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, ClassObjectMistakeTest,
+    ::testing::Values(ClassObjectMistake{"UnlockWithoutLock",
+                                         [](component::ClassFactory* factory) {
+                                           EXPECT_EQ(factory->LockServer(0), component::kFail);
+                                           EXPECT_NE(Description().find("LockServer"),
+                                                     std::string::npos);
+                                         }},
+                      ClassObjectMistake{"SecondUnlock",
+                                         [](component::ClassFactory* factory) {
+                                           EXPECT_EQ(factory->LockServer(1), component::kOk);
+                                           EXPECT_EQ(factory->LockServer(0), component::kOk);
+                                           EXPECT_EQ(factory->LockServer(0), component::kFail);
+                                         }},
+                      ClassObjectMistake{
+                          "ReleasedTwice",
+                          [](component::ClassFactory* factory) { factory->Release(); }}),
+    testing_support::RowName());
+
 #if defined(__x86_64__)
 // Once a library's DllCanUnloadNow says yes, FreeUnusedLibraries on another thread may unmap it at
 // any moment, so the thread that gave up the last reference must not run another instruction of
