@@ -15,4 +15,8 @@ for preset in dev asan-ubsan clang; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# The concurrency tests again under ThreadSanitizer (any report fails the run).
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 scripts/fuzz.sh 30
