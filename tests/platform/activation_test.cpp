@@ -212,7 +212,7 @@ long steps = 0;
 bool idle_seen = false;
 std::uintptr_t next_after_idle = 0;  // the first instruction after the answer turned to yes
 
-constexpr long kStepLimit = 50'000'000;
+constexpr long kStepLimit = 2'000'000;  // a few thousand suffice
 constexpr greg_t kTrapFlag = 0x100;
 
 bool InLibrary(std::uintptr_t pc) {
@@ -257,8 +257,8 @@ ObjectCode CodeOfObjectAt(const void* address) {
   return search.code;
 }
 
-// Runs `call` with the trap flag set (the red zone below the stack pointer is stepped over, so
-// that the flags pushed cannot overwrite the caller's locals there).
+// Runs `call` with the trap flag set. The flags are pushed below the red zone, so that they cannot
+// overwrite locals the compiler keeps under the stack pointer.
 void Stepped(const std::function<void()>& call) {
   steps = 0;
   idle_seen = false;
@@ -315,8 +315,8 @@ TEST_P(LastReferenceTest, RunsNoLibraryCodeOnceTheLibraryMayGo) {
   ASSERT_FALSE(stepping::library_code.ranges.empty());
   ASSERT_EQ(stepping::can_unload_now(), component::kFalse);
 
-  struct sigaction trap {
-  }, old{};
+  struct sigaction trap = {};
+  struct sigaction old = {};
   trap.sa_sigaction = stepping::OnTrap;
   trap.sa_flags = SA_SIGINFO;
   ::sigemptyset(&trap.sa_mask);
