@@ -2,6 +2,7 @@
 // (library/nuvari.map).
 #include "library/core/class_factory.h"
 #include "library/core/registration.h"
+#include "library/core/server_count.h"
 #include "library/nuvari1.h"
 
 #define NUVARI_EXPORT extern "C" __attribute__((visibility("default")))

@@ -6,8 +6,8 @@
 
 #include "library/core/boundary.h"
 #include "library/core/calendar.h"
-#include "library/core/class_factory.h"
 #include "library/core/numeric.h"
+#include "library/core/server_count.h"
 #include "library/core/type_library.h"
 #include "library/moon/lunar_ephemeris.h"
 #include "library/planets/planet_ephemeris.h"
@@ -47,10 +47,15 @@ class Nuvari1 final : public _nuvari1 {
     return component::kNoInterface;
   }
   std::uint32_t AddRef() noexcept override { return ++references_; }
-  std::uint32_t Release() noexcept override {
+  // The last Release drops the object's reference on the server (server_count.h).
+  [[gnu::naked]] std::uint32_t Release() noexcept override {
+    NUVARI_SERVER_THUNK("nuvari_ReleaseObject");
+  }
+  ServerOutcome ReleaseBody() noexcept {
     const std::uint32_t left = --references_;
-    if (left == 0) delete this;
-    return left;
+    if (left != 0) return KeepServer(left);
+    delete this;
+    return ReleaseServer(0);
   }
 
   // Dispatch
@@ -307,7 +312,7 @@ class Nuvari1 final : public _nuvari1 {
   }
 
  private:
-  ~Nuvari1() { ServerRelease(); }
+  ~Nuvari1() = default;
 
   std::atomic<std::uint32_t> references_{1};
   double pie_;
@@ -326,3 +331,8 @@ component::HResult CreateNuvari1(const component::Guid& interface_id, void** out
 }
 
 }  // namespace nuvari
+
+// The body of the object's Release thunk.
+extern "C" nuvari::ServerOutcome nuvari_ReleaseObject(component::Unknown* self) noexcept {
+  return static_cast<nuvari::Nuvari1*>(static_cast<nuvari::_nuvari1*>(self))->ReleaseBody();
+}
