@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "library/core/constants.h"
+
 namespace nuvari {
 namespace {
 
@@ -36,9 +38,9 @@ double Sgn(double v) noexcept {
   return v;  // not-a-number
 }
 
-double CalcRadians(double x) noexcept { return x * 0.01745329252; }
+double CalcRadians(double x) noexcept { return x * kRadiansPerDegree; }
 
-double CalcDegrees(double w) noexcept { return w * 57.29577951; }
+double CalcDegrees(double w) noexcept { return w * kDegreesPerRadian; }
 
 double CalcASN(double w) noexcept { return std::atan(w / (std::sqrt(1 - w * w) + 1e-20)); }
 

@@ -2,11 +2,13 @@
 
 #include "library/core/numeric.h"
 #include "library/core/text_io.h"
+#include "library/ephemeris/context.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/solar_position.h"
 #include "library/moon/lunar_phase.h"
 #include "library/moon/lunar_position.h"
 #include "library/moon/lunar_texts.h"
 #include "library/moon/moonrise.h"
-#include "library/sun/solar_position.h"
 #include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/rise_set_geometry.h"
 

@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
-#include "library/sun/result_texts.h"
+#include "library/core/result_texts.h"
 
 namespace nuvari {
 
 double LunarPhase(double pie, double d, double lambda, double beta, double lambda_sun,
                   double m_sun) {
-  const double t = d / 36525;
+  const double t = d / kDaysPerCentury;
   // Angular distance between the Moon and the Sun.
   const double psi = CalcACS(std::cos(beta) * std::cos(lambda - lambda_sun));
   // The Moon's mean anomaly with the constants of the nutation's series.

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <span>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
 #include "library/moon/lunar_series.h"
 
 namespace nuvari {
 namespace {
-
-constexpr double kFullTurn = 6.283185308;
 
 // Fraction of a number of revolutions, 0 <= frac < 1 also before 1900 (Int is the floor).
 double Frac(double x) { return x - Int(x); }
@@ -60,7 +59,7 @@ double Cosine(double a) { return std::cos(a); }
 }  // namespace
 
 MoonPositionResult MoonPosition(double d) {
-  const double t = d / 36525;
+  const double t = d / kDaysPerCentury;
   const double t2 = t * t;
 
   // Mean elements, degrees; the whole revolutions since 1900 are dropped, the rest is kept

@@ -4,6 +4,8 @@
 
 #include "library/core/calendar.h"
 #include "library/core/numeric.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/nutation.h"
 #include "library/moon/lunar_position.h"
 #include "library/timecoord/rise_set_geometry.h"
 #include "library/timecoord/sidereal_time.h"

@@ -4,7 +4,7 @@
 // the Moon's position at the estimated moments.
 #include <cstdint>
 
-#include "library/sun/solar_position.h"
+#include "library/ephemeris/context.h"
 
 namespace nuvari {
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
 
@@ -179,7 +180,7 @@ PlanetElements EvaluateRecord(const RecordNumbers& numbers, double T) noexcept {
   const double revolutions = c[1] * T;
   const double fraction = revolutions - Int(revolutions);
   p.L = ReduceMeanLongitude((c[0] + 360 * fraction) + ((c[3] * T + c[2]) * T) * T);
-  p.n = c[1] * 0.009856263 + (c[2] + c[3]) / 36525;
+  p.n = c[1] * 0.009856263 + (c[2] + c[3]) / kDaysPerCentury;
   p.perihelion = Cubic(c + 4, T);
   p.e = Cubic(c + 8, T);
   p.inclination = Cubic(c + 12, T);

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
+#include "library/core/result_texts.h"
 #include "library/core/text_io.h"
-#include "library/sun/result_texts.h"
-#include "library/sun/solar_position.h"
+#include "library/ephemeris/context.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/solar_position.h"
 #include "library/sun/sunrise.h"
 #include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/rise_set_geometry.h"
@@ -13,7 +16,6 @@
 namespace nuvari {
 namespace {
 
-constexpr double kAberration = 0.00569;               // degrees, the annual aberration
 constexpr double kSemiDiameterAtOneUnit = 961.15876;  // arc seconds
 
 // "271 57 56": plain numbers separated by blanks.

@@ -3,26 +3,28 @@
 #include <cmath>
 
 #include "library/core/calendar.h"
+#include "library/core/constants.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
+#include "library/core/result_texts.h"
 #include "library/core/text_io.h"
-#include "library/sun/result_texts.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/nutation.h"
+#include "library/ephemeris/solar_position.h"
 #include "library/timecoord/rise_set_geometry.h"
 #include "library/timecoord/sidereal_time.h"
 
 namespace nuvari {
 namespace {
 
-constexpr double kAberration = 0.00569;  // degrees, the annual aberration
-constexpr double kHoursPerRadian = 3.819718634;
-constexpr double kDegreesPerRadian = 57.2957795131;  // of the twilight arc
-constexpr double kSolarPerSidereal = 0.9973;         // of the twilight duration
+constexpr double kTwilightDegreesPerRadian = 57.2957795131;  // of the twilight arc
+constexpr double kSolarPerSidereal = 0.9973;                 // of the twilight duration
 
 // The rise/set geometry of the Sun's apparent position at the day number Dx.
 RiseSetGeometry GeometryAt(EphemerisContext& context, double Dx, double phi) {
   const SolarPositionResult sun = SolarPosition(Dx);
   const NutationAngles nutation = Nutation(Dx);
-  const double lambda = sun.lambda + (nutation.dpsi - kAberration) * 0.01745329252;
+  const double lambda = sun.lambda + (nutation.dpsi - kAberration) * kRadiansPerDegree;
   const EquatorialPosition position = EclipticToEquatorial(context, lambda, 0, -1);
   return RiseSetHourAngles(phi, position.delta, kHoursPerRadian * position.alpha,
                            kSunHorizonAllowance);
@@ -101,11 +103,11 @@ TwilightTimes SunTwilight(const ClockTime& rise, const ClockTime& set, double Pl
   if (c0 < -1 || c0 > 1) return result;
   // Hour angles at the horizon and at zenith distance 108 degrees, degrees; an argument of
   // exactly +-1 gives an infinite quotient and 0 or 180 degrees.
-  const double h0 = 90 - std::atan(c0 / std::sqrt(1 - c0 * c0)) * kDegreesPerRadian;
+  const double h0 = 90 - std::atan(c0 / std::sqrt(1 - c0 * c0)) * kTwilightDegreesPerRadian;
   const double c1 = (std::cos(CalcRadians(108)) - std::sin(phi) * std::sin(delta)) /
                     (std::cos(phi) * std::cos(delta));
   if (c1 < -1 || c1 > 1) return result;
-  const double h1 = 90 - std::atan(c1 / std::sqrt(1 - c1 * c1)) * kDegreesPerRadian;
+  const double h1 = 90 - std::atan(c1 / std::sqrt(1 - c1 * c1)) * kTwilightDegreesPerRadian;
   const double w = (h1 - h0) / 15 * kSolarPerSidereal;
 
   double morning = rise.h + rise.m / 60 - w;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "library/sun/solar_position.h"
+#include "library/ephemeris/context.h"
 
 namespace nuvari {
 

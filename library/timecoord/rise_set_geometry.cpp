@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "library/core/constants.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
 #include "library/core/text_io.h"
@@ -15,9 +16,7 @@
 namespace nuvari {
 namespace {
 
-constexpr double kPoleThreshold = 1e-10;         // cos(delta) * cos(phi) below this: a pole
-constexpr double kHoursPerRadian = 3.819718634;  // ten digits, not derived from Pie
-constexpr double kFullTurn = 6.283185308;        // ten-digit full turn of the azimuths
+constexpr double kPoleThreshold = 1e-10;  // cos(delta) * cos(phi) below this: a pole
 constexpr double kDayHours = 24;
 constexpr double kRefractionMinutes = 34;  // horizon allowance of a star, arc minutes
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "library/core/calendar.h"
+#include "library/core/constants.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
 #include "library/core/text_io.h"
@@ -44,7 +45,7 @@ void Gtime(double tim, std::int16_t yr, std::int16_t mn, double dy, double& gtm,
            double& hs, double& ms, double& ss) {
   const double d1 = DayNumber(dy, mn, yr);
   const double d0 = DayNumber(0, 1, yr);  // January 0.0, the start of the year
-  const double t = d0 / 36525;
+  const double t = d0 / kDaysPerCentury;
   // Sidereal time at 0h UT of January 0, less 24 hours for every year since 1900, so that no
   // large number is formed.
   const double r0 = (2.581e-05 * t + 0.051262) * t + 6.6460656;

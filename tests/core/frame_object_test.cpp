@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "library/core/boundary.h"
-#include "library/core/type_library.h"
+#include "library/face/boundary.h"
+#include "library/face/type_library.h"
 #include "library/nuvari1.h"
 #include "platform/component/error_info.h"
 #include "platform/component/type_library.h"

@@ -1,13 +1,10 @@
-#include "library/core/class_factory.h"
+#include "library/face/class_factory.h"
 
-#include <atomic>
-
-#include "library/core/object.h"
+#include "library/face/object.h"
+#include "library/face/server_count.h"
 
 namespace nuvari {
 namespace {
-
-std::atomic<long> outstanding{0};
 
 // Lives as long as the library; its references count as outstanding, so the library stays
 // loaded while a host holds it.
@@ -51,10 +48,6 @@ class Nuvari1ClassObject final : public component::ClassFactory {
 Nuvari1ClassObject class_object;
 
 }  // namespace
-
-void ServerAddRef() noexcept { outstanding.fetch_add(1); }
-void ServerRelease() noexcept { outstanding.fetch_sub(1); }
-bool ServerIdle() noexcept { return outstanding.load() <= 0; }
 
 component::HResult GetNuvari1ClassObject(const component::Guid& interface_id, void** out) noexcept {
   return class_object.QueryInterface(interface_id, out);

@@ -1,4 +1,4 @@
-#include "library/core/registration.h"
+#include "library/face/registration.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "library/core/boundary.h"
+#include "library/face/boundary.h"
 #include "library/nuvari1.h"
 #include "platform/component/registry.h"
 

@@ -1,5 +1,3 @@
-#include "library/sun/solar_position.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,12 @@
 #include <string>
 
 #include "library/core/numeric.h"
+#include "library/ephemeris/context.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/kepler.h"
+#include "library/ephemeris/nutation.h"
+#include "library/ephemeris/obliquity.h"
+#include "library/ephemeris/solar_position.h"
 
 namespace nuvari {
 namespace {
