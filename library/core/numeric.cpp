@@ -81,14 +81,8 @@ void ConvertFromDecimal(double x, double& xs, double& xm, double& xd) noexcept {
   double minutes = Int(m);
   double seconds = Int((m - minutes) * 600 + 0.5) / 10;
   // Seconds rounded up to a full minute carry, and minutes that reach 60 carry again.
-  if (seconds == 60) {
-    seconds = 0;
-    minutes = minutes + 1;
-  }
-  if (minutes == 60) {
-    minutes = 0;
-    whole = whole + 1;
-  }
+  if (CarrySixty(seconds)) minutes = minutes + 1;
+  if (CarrySixty(minutes)) whole = whole + 1;
   if (s == -1) whole = -whole;  // -1 < x < 0 gives a minus zero
   xd = whole;
   xm = minutes;

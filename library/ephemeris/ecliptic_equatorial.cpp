@@ -7,8 +7,7 @@
 
 namespace nuvari {
 
-EquatorialPosition EclipticToEquatorial(EphemerisContext& context, double lambda, double beta,
-                                        double s) {
+EquatorialPosition EclipticToEquatorial(EphemerisContext& context, double lambda, double beta) {
   if (!context.obliquity_ready) {
     // The obliquity of the instant of the call, corrected by the nutation, serves every
     // conversion of the call.
@@ -28,10 +27,10 @@ EquatorialPosition EclipticToEquatorial(EphemerisContext& context, double lambda
   const double sin_lambda = std::sin(lambda);
   const double cos_lambda = std::cos(lambda);
 
-  const double sin_delta = sb * cos_eps - cb * sin_eps * sin_lambda * s;
+  const double sin_delta = sb * cos_eps + cb * sin_eps * sin_lambda;
   EquatorialPosition position{};
   position.delta = CalcASN(sin_delta);
-  double alpha = std::atan((sin_lambda * cos_eps + tb * sin_eps * s) / cos_lambda);
+  double alpha = std::atan((sin_lambda * cos_eps - tb * sin_eps) / cos_lambda);
   if (cos_lambda < 0) alpha = alpha + context.pie;
   if (alpha > 2 * context.pie) alpha = alpha - 2 * context.pie;
   if (alpha < 0) alpha = alpha + 2 * context.pie;

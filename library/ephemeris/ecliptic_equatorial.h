@@ -9,11 +9,10 @@ struct EquatorialPosition {
   double delta;     // declination, radians
   double cos_beta;  // cos of the latitude as used, never below 1e-20 in magnitude
 };
-// s = -1: ecliptic (lambda, beta) to equatorial; s = +1 the same formulas the other way.
-// Angles in radians. The first conversion of a call prepares the obliquity of the context's
-// instant (mean obliquity plus the nutation in obliquity); later ones reuse it, whatever their
-// instant. The half turn and the wrap of alpha use the context's Pie.
-EquatorialPosition EclipticToEquatorial(EphemerisContext& context, double lambda, double beta,
-                                        double s);
+// Ecliptic longitude and latitude (lambda, beta) to right ascension and declination, radians. The
+// first conversion of a call prepares the obliquity of the context's instant (mean obliquity plus
+// the nutation in obliquity); later ones reuse it, whatever their instant. The half turn and the
+// wrap of alpha use the context's Pie.
+EquatorialPosition EclipticToEquatorial(EphemerisContext& context, double lambda, double beta);
 
 }  // namespace nuvari

@@ -15,7 +15,7 @@ constexpr int kMaxKeplerSteps = 100;
 }  // namespace
 
 KeplerSolution SolveKepler(double M, double e) {
-  M = M - Int(M / kFullTurn) * kFullTurn;
+  M = RemoveWholeTurns(M, kFullTurn);
   double E = M;
   // Newton's steps until the residual is below 1e-10 radians; a residual that is not finite
   // or a step count past the bound ends the iteration with the last E.

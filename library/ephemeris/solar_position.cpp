@@ -12,7 +12,7 @@ namespace nuvari {
 namespace {
 
 // Whole revolutions per century, reduced to the fraction of a turn and expressed in degrees.
-double Frac360(double x) noexcept { return (x - Int(x)) * 360; }
+double Frac360(double x) noexcept { return FractionOfTurns(x) * 360; }
 
 // clang-format off
 // The periodic terms of the solar longitude (degrees) and radius vector (astronomical units).

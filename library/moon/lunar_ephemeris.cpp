@@ -41,7 +41,7 @@ void CalcMoon(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, 
   WriteText(Lmoon, MoonAngleText(CalcDegrees(moon.lambda) + nutation.dpsi).view());
   WriteText(Latmoon, MoonAngleText(CalcDegrees(moon.beta)).view());
 
-  const EquatorialPosition eq = EclipticToEquatorial(context, moon.lambda, moon.beta, -1);
+  const EquatorialPosition eq = EclipticToEquatorial(context, moon.lambda, moon.beta);
   WriteText(RaMoon, MoonHourText(CalcDegrees(eq.alpha / 15)).view());
   WriteText(DecMoon, MoonDeclinationText(CalcDegrees(eq.delta)).view());
   WriteText(Parallax, MoonAngleText(CalcDegrees(moon.parallax)).view());

@@ -18,7 +18,7 @@ using perturbation::Trig;
 
 // An angle of the outer planets' theory, radians, reduced into 0..2 pi with the floor, so that
 // dates before 1900 land in the same range.
-double ReduceAngle(double x) noexcept { return x - Int(x / kFullTurn) * kFullTurn; }
+double ReduceAngle(double x) noexcept { return RemoveWholeTurns(x, kFullTurn); }
 
 double AnomalyOf(Body body, const MeanAnomalies& m, double ME) noexcept {
   return body == Body::ME ? ME : m[static_cast<std::size_t>(body)];

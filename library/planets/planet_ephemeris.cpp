@@ -63,7 +63,7 @@ void CalcPlanets(double Pie, std::u16string_view Pdate, std::u16string_view Ptim
   lambda = lambda - 0.000099387 * std::cos(x) / std::cos(beta_before);
   beta = beta - 0.000099387 * std::sin(x) * std::sin(beta_before);
 
-  const EquatorialPosition equatorial = EclipticToEquatorial(context, lambda, beta, -1);
+  const EquatorialPosition equatorial = EclipticToEquatorial(context, lambda, beta);
   {
     ResultText text;
     AppendRightAscensionText(text, equatorial.alpha);

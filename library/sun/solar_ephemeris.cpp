@@ -106,7 +106,7 @@ void CalcSun(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, d
   const SolarPositionResult sun = SolarPosition(D);
   WritePlainTriple(TrueLongitude, SplitRoundedSexagesimal(CalcDegrees(sun.lambda)));
   TrueDistance = RoundToDecimals(sun.R, 5);
-  const EquatorialPosition true_position = EclipticToEquatorial(context, sun.lambda, 0, -1);
+  const EquatorialPosition true_position = EclipticToEquatorial(context, sun.lambda, 0);
   WritePlainTriple(TrueRa, SplitRoundedSexagesimal(CalcDegrees(true_position.alpha / 15)));
   WritePlainTriple(TrueDec, SplitRoundedSexagesimal(CalcDegrees(true_position.delta)));
 
@@ -115,7 +115,7 @@ void CalcSun(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, d
       CalcDegrees(sun.lambda) + InstantNutation(context).dpsi - kAberration;
   WritePlainTriple(ApparentLongitude, SplitSexagesimal(apparent_longitude));
   const EquatorialPosition apparent =
-      EclipticToEquatorial(context, CalcRadians(apparent_longitude), 0, -1);
+      EclipticToEquatorial(context, CalcRadians(apparent_longitude), 0);
   WriteText(ApparentRA, TwoDigitTriple(SplitSexagesimal(CalcDegrees(apparent.alpha / 15))).view());
   const double apparent_declination = CalcDegrees(apparent.delta);
   const Sexagesimal declination = SplitSexagesimal(apparent_declination);

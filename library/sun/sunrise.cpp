@@ -25,24 +25,22 @@ RiseSetGeometry GeometryAt(EphemerisContext& context, double Dx, double phi) {
   const SolarPositionResult sun = SolarPosition(Dx);
   const NutationAngles nutation = Nutation(Dx);
   const double lambda = sun.lambda + (nutation.dpsi - kAberration) * kRadiansPerDegree;
-  const EquatorialPosition position = EclipticToEquatorial(context, lambda, 0, -1);
+  const EquatorialPosition position = EclipticToEquatorial(context, lambda, 0);
   return RiseSetHourAngles(phi, position.delta, kHoursPerRadian * position.alpha,
                            kSunHorizonAllowance);
 }
 
-// Greenwich sidereal time to universal time on the local calendar date.
+// The local calendar date, on which sidereal times are turned into universal time.
 struct LocalDate {
   std::int16_t year, month;
   double day;
 };
 
-double UniversalTime(const LocalDate& date, double gst, ClockTime* split = nullptr) {
-  double ut = 0;
-  ClockTime parts{};
-  Gtime(gst, date.year, date.month, date.day, ut, -1, parts.h, parts.m, parts.s);
-  if (split != nullptr) *split = parts;
-  return ut;
+UniversalTimeOfDay UniversalTime(const LocalDate& date, double gst) {
+  return UniversalTimeOfSidereal(gst, date.year, date.month, date.day);
 }
+
+ClockTime Split(const UniversalTimeOfDay& ut) { return ClockTime{ut.h, ut.m, ut.s}; }
 
 }  // namespace
 
@@ -54,8 +52,8 @@ SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserv
 
   const LocalDate date{RoundToInt16(observer.year, "local year"),
                        RoundToInt16(observer.month, "local month"), observer.day};
-  const double ur = UniversalTime(date, ReduceOnce(first.Sr - observer.lon_hours, 24));
-  const double us = UniversalTime(date, ReduceOnce(first.Ss - observer.lon_hours, 24));
+  const double ur = UniversalTime(date, ReduceOnce(first.Sr - observer.lon_hours, 24)).hours;
+  const double us = UniversalTime(date, ReduceOnce(first.Ss - observer.lon_hours, 24)).hours;
 
   // The second passes take the position at the provisional times of the events.
   const double D0 = DayNumber(observer.day, date.month, date.year);
@@ -66,8 +64,8 @@ SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserv
   result.status = setting.status;
   if (setting.status != kRisesAndSets) return result;
 
-  UniversalTime(date, ReduceOnce(rising.Sr - observer.lon_hours, 24), &result.rise_ut);
-  UniversalTime(date, ReduceOnce(setting.Ss - observer.lon_hours, 24), &result.set_ut);
+  result.rise_ut = Split(UniversalTime(date, ReduceOnce(rising.Sr - observer.lon_hours, 24)));
+  result.set_ut = Split(UniversalTime(date, ReduceOnce(setting.Ss - observer.lon_hours, 24)));
   result.Ar = rising.Ar;
   result.As = setting.As;
   return result;
@@ -82,14 +80,8 @@ ClockTime LocalClockTime(ClockTime ut, double Ptz, std::u16string_view PWE,
   if (IsExactly(PSTD, u"D")) h = h + 1;
   h = ReduceOnce(h, 24);
   double s = WholeSeconds(ut.s);  // fails before any event time is written
-  if (s == 60) {
-    s = 0;
-    m = m + 1;
-  }
-  if (m == 60) {
-    m = 0;
-    h = h + 1;
-  }
+  if (CarrySixty(s)) m = m + 1;
+  if (CarrySixty(m)) h = h + 1;
   if (h >= 24) h = h - 24;
   return ClockTime{h, m, s};
 }

@@ -64,13 +64,9 @@ void WriteEventTime(double S, double Lng, std::int16_t year, std::int16_t month,
   double g = S - Lng;
   if (g < 0) g = g + kDayHours;
   // Then universal time on the local date.
-  double gtm = 0;
-  double hs = 0;
-  double ms = 0;
-  double ss = 0;
-  Gtime(g, year, month, day, gtm, -1, hs, ms, ss);
+  const UniversalTimeOfDay ut = UniversalTimeOfSidereal(g, year, month, day);
   // Universal hour to the local clock; the daylight hour counts only west of Greenwich.
-  double h = hs;
+  double h = ut.h;
   if (Ptz > 0) {
     h = IsExactly(PSTD, u"S") ? h - Ptz : h - (Ptz - 1);
   } else {
@@ -82,7 +78,7 @@ void WriteEventTime(double S, double Lng, std::int16_t year, std::int16_t month,
   char16_t text[2 * kFieldSize + 1];
   std::size_t n = ClockField(h, true, text);
   text[n++] = u':';
-  n += ClockField(ms, false, text + n);
+  n += ClockField(ut.m, false, text + n);
   WriteText(time, std::u16string_view(text, n));
 }
 
