@@ -1,6 +1,5 @@
 #pragma once
 // Sunrise, sunset and their azimuths, and astronomical twilight, for the solar ephemeris.
-#include <cstdint>
 #include <string_view>
 
 #include "library/ephemeris/context.h"

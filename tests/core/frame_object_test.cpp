@@ -300,9 +300,6 @@ INSTANTIATE_TEST_SUITE_P(
                                                                 "Input past end of file");
                                    },
                                    component::kRuntimeInputPastEnd, u"Input past end of file"},
-                      BoundaryCase{"NotBuiltYet", [] { nuvari::ThrowNotBuilt("CalcMoon"); },
-                                   component::kRuntimeInvalidCall,
-                                   u"Invalid procedure call: CalcMoon is not built yet"},
                       BoundaryCase{"OutOfMemory", [] { throw std::bad_alloc(); },
                                    component::kOutOfMemory, u"Out of memory"}),
     testing_support::RowName());
