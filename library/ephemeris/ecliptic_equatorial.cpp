@@ -1,4 +1,7 @@
 #include "library/ephemeris/ecliptic_equatorial.h"
+// Method: the rotation about the equinox by the obliquity, sin(delta) = sin(beta) cos(eps) +
+// cos(beta) sin(eps) sin(lambda), tan(alpha) = (sin(lambda) cos(eps) - tan(beta) sin(eps)) /
+// cos(lambda), the quadrant of alpha taken from cos(lambda).
 
 #include <cmath>
 

@@ -1,4 +1,6 @@
 #include "library/ephemeris/kepler.h"
+// Method: Kepler's equation E - e sin E = M solved by Newton's iteration from E = M; the true
+// anomaly from tan(nu / 2) = sqrt((1 + e) / (1 - e)) tan(E / 2).
 
 #include <cmath>
 

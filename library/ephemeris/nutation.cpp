@@ -1,4 +1,7 @@
 #include "library/ephemeris/nutation.h"
+// Reference: J. Meeus, Astronomical Formulae for Calculators, nutation: the 13 terms in longitude
+// and 9 in obliquity, in the Sun's and the Moon's mean longitudes and anomalies and the Moon's
+// node, with elements in Julian centuries from 1900 January 0.5.
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,8 @@
 #include "library/ephemeris/solar_position.h"
+// Reference: J. Meeus, Astronomical Formulae for Calculators, solar coordinates: Newcomb's
+// mean longitude, mean anomaly and eccentricity as polynomials in Julian centuries from 1900
+// January 0.5, the equation of the centre through Kepler's equation, and the periodic terms
+// A to H of the longitude and radius vector.
 
 #include <cmath>
 #include <cstdint>

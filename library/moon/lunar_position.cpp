@@ -1,4 +1,7 @@
 #include "library/moon/lunar_position.h"
+// Reference: J. Meeus, Astronomical Formulae for Calculators, the position of the Moon: the mean
+// elements L', M, M', D, F, and the series of longitude,
+// latitude and horizontal parallax in D, M, M', F with the eccentricity factor E.
 
 #include <cmath>
 #include <span>

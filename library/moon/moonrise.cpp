@@ -1,4 +1,6 @@
 #include "library/moon/moonrise.h"
+// Method: a first estimate from the apparent place at the instant, then two passes at the
+// estimated moments, the horizon corrected for the semi-diameter, refraction and parallax.
 
 #include <cmath>
 

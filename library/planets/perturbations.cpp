@@ -1,4 +1,7 @@
 #include "library/planets/perturbations.h"
+// Reference: J. Meeus, Astronomical Formulae for Calculators, the planets: the periodic
+// perturbations of Mercury, Venus and Mars in the mean anomalies, and those of Jupiter to
+// Neptune in the arguments v, P, Q, S, V, W, zeta and G, H.
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,7 @@
 #include "library/planets/planet_position.h"
+// Method: heliocentric place from the mean elements (mean longitude, perihelion, eccentricity,
+// inclination, node, semi-major axis) through Kepler's equation and the perturbations, reduced
+// to the ecliptic; geocentric place from the Sun's geometric position.
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,7 @@
 #include "library/sun/sunrise.h"
+// Method: rising and setting from the apparent place at the instant of the call, refined by a
+// second pass at each provisional time; astronomical twilight from the hour angles of zenith
+// distances 90 and 108 degrees.
 
 #include <cmath>
 

@@ -1,4 +1,8 @@
 #include "library/timecoord/rise_set_geometry.h"
+// Method: the sidereal times and azimuths at which an object of fixed right ascension and
+// declination meets the horizon lowered by the allowance x, from the semi-diurnal arc at the
+// observer's latitude, the allowance applied through the angle at which the path meets the
+// horizon.
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,7 @@
 #include "library/timecoord/sidereal_time.h"
+// Method: Greenwich mean sidereal time at 0h universal time of January 0 as Newcomb's
+// 6.6460656 + 2400.051262 T + 0.00002581 T^2 hours (T in Julian centuries from 1900), carried
+// to the date at 0.0657098 hours a day and to the time at 1.002737908 sidereal hours an hour.
 
 #include <cmath>
 
