@@ -15,4 +15,6 @@ for preset in dev asan-ubsan clang; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# The interface cases and the demonstration's handlers under Valgrind's memcheck (dev build).
+if command -v valgrind > /dev/null; then scripts/memcheck.sh; fi
 scripts/fuzz.sh 30
