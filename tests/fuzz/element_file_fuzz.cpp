@@ -91,7 +91,7 @@ void CallPlanet(std::int16_t planet) {
                         nuvari::kFalse);
   } catch (const RuntimeError& e) {
     Require(e.kind() == ErrorKind::kInvalidCall, "CalcPlanets failed with another kind");
-    Require(e.description().size() > 0, "CalcPlanets failed without a description");
+    Require(std::string(e.what()).size() > 0, "CalcPlanets failed without a description");
     for (const component::Text& t : texts) Require(t.view() == u"kept", "a text was written");
     for (const double v : numbers) Require(v == -1, "a number was written");
     return;
@@ -124,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parses = true;
   } catch (const RuntimeError& e) {
     Require(IsParseError(e), "the parser failed with another kind");
-    Require(e.description().find("Planet.dat") != std::string::npos,
+    Require(std::string(e.what()).find("Planet.dat") != std::string::npos,
             "the parser's description does not name the file");
-    error = e.description();
+    error = std::string(e.what());
   }
 
   WriteFile(data, size);
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const RuntimeError& e) {
     Require(!parses, "the reader failed on a file that parses");
     Require(IsParseError(e), "the reader failed with another kind");
-    Require(e.description().find(file_path) != std::string::npos,
+    Require(std::string(e.what()).find(file_path) != std::string::npos,
             "the reader's description does not name the file");
   }
 

@@ -48,7 +48,7 @@ bool SameDouble(double a, double b) {
 void RequireReaderError(const RuntimeError& e) {
   Require(e.kind() == ErrorKind::kTypeMismatch || e.kind() == ErrorKind::kOverflow,
           "a reader failed with another kind than type mismatch or overflow");
-  Require(e.description().size() > 0, "a reader failed without a description");
+  Require(std::string(e.what()).size() > 0, "a reader failed without a description");
 }
 
 bool InsideOf(std::u16string_view part, std::u16string_view whole) {

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "library/core/fields.h"
-#include "library/core/object.h"
-#include "library/core/type_library.h"
+#include "library/face/object.h"
+#include "library/face/type_library.h"
 #include "library/planets/element_file.h"
 #include "platform/component/error_info.h"
 #include "platform/component/interfaces.h"

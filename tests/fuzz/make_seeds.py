@@ -2,7 +2,7 @@
 """Writes the seed corpora of fuzz_fields, fuzz_element_file and fuzz_invoke.
 
 The seeds follow the input layouts described at the top of fields_fuzz.cpp and invoke_fuzz.cpp;
-the members and parameters of the invoke seeds are read from library/core/type_library.cpp, so
+the members and parameters of the invoke seeds are read from library/face/type_library.cpp, so
 rerun this after a change of either layout:  tests/fuzz/make_seeds.py
 """
 import pathlib
@@ -61,7 +61,7 @@ def element_file_seeds():
 # ---- fuzz_invoke: late-bound calls of the members with ordinary values.
 
 def members():
-    source = (ROOT / "library" / "core" / "type_library.cpp").read_text()
+    source = (ROOT / "library" / "face" / "type_library.cpp").read_text()
     params = {}
     for name, body in re.findall(r"constexpr ParamRow (\w+)\[\] = \{(.*?)\};", source, re.S):
         params[name] = re.findall(r'\{"(\w+)", (\w+)\}', body)

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-#include "library/core/object.h"
+#include "library/face/object.h"
 #include "library/nuvari1.h"
 #include "platform/component/error_info.h"
 #include "platform/component/hresult.h"

@@ -1,26 +1,20 @@
-#include "library/core/registration.h"
-
-#include <dlfcn.h>
+#include "library/face/registration.h"
 
 #include <climits>
 #include <cstdlib>
 #include <new>
 
-#include "library/core/boundary.h"
+#include "library/core/module_path.h"
+#include "library/face/boundary.h"
 #include "library/nuvari1.h"
 #include "platform/component/registry.h"
 
 namespace nuvari {
-namespace {
-// Any object of this file: its address tells which loaded file holds the code.
-const char kAnchor = 0;
-}  // namespace
-
 std::string OwnLibraryPath() {
-  Dl_info info{};
-  if (::dladdr(&kAnchor, &info) == 0 || info.dli_fname == nullptr) return {};
+  const char* module = LoadedModuleName();
+  if (module == nullptr) return {};
   char resolved[PATH_MAX];
-  if (::realpath(info.dli_fname, resolved) == nullptr) return {};
+  if (::realpath(module, resolved) == nullptr) return {};
   return resolved;
 }
 
@@ -33,7 +27,7 @@ component::HResult RegisterNuvari1() noexcept {
     }
     component::ClassRecord record;
     record.class_id = kNuvari1ClassId;
-    record.prog_id = "nuvari2.nuvari1";
+    record.prog_id = kProgIdUtf8.data();
     record.threading_model = "apartment";
     record.type_library_id = kNuvari2LibraryId;
     record.library_path = path;

@@ -1,8 +1,8 @@
 // The four entry points of the component server, the only names the library file exports
 // (library/nuvari.map).
-#include "library/core/class_factory.h"
-#include "library/core/registration.h"
-#include "library/core/server_count.h"
+#include "library/face/class_factory.h"
+#include "library/face/registration.h"
+#include "library/face/server_count.h"
 #include "library/nuvari1.h"
 
 #define NUVARI_EXPORT extern "C" __attribute__((visibility("default")))

@@ -1,5 +1,3 @@
-#include "library/sun/solar_position.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,12 @@
 #include <string>
 
 #include "library/core/numeric.h"
+#include "library/ephemeris/context.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/kepler.h"
+#include "library/ephemeris/nutation.h"
+#include "library/ephemeris/obliquity.h"
+#include "library/ephemeris/solar_position.h"
 
 namespace nuvari {
 namespace {
@@ -31,7 +35,7 @@ TEST(SolarPositionTest, DemonstrationInstant) {
 TEST(SolarPositionTest, TrueAndApparentEquatorialPosition) {
   EphemerisContext context{kPi, kDemoDay};
   const SolarPositionResult sun = SolarPosition(kDemoDay);
-  const EquatorialPosition true_position = EclipticToEquatorial(context, sun.lambda, 0, -1);
+  const EquatorialPosition true_position = EclipticToEquatorial(context, sun.lambda, 0);
   EXPECT_TRUE(context.obliquity_ready);
   EXPECT_NEAR(CalcDegrees(true_position.alpha / 15), 18.142819, 5e-7);
   EXPECT_NEAR(CalcDegrees(true_position.delta), -23.422301, 5e-7);
@@ -40,7 +44,7 @@ TEST(SolarPositionTest, TrueAndApparentEquatorialPosition) {
   const double apparent = CalcDegrees(sun.lambda) + Nutation(kDemoDay).dpsi - 0.00569;
   EXPECT_NEAR(apparent, 271.958645, 5e-7);
   const EquatorialPosition apparent_position =
-      EclipticToEquatorial(context, CalcRadians(apparent), 0, -1);
+      EclipticToEquatorial(context, CalcRadians(apparent), 0);
   EXPECT_NEAR(CalcDegrees(apparent_position.alpha / 15), 18.142307, 5e-7);
   EXPECT_NEAR(CalcDegrees(apparent_position.delta), -23.422406, 5e-7);
 }
@@ -49,29 +53,35 @@ TEST(SolarPositionTest, TrueAndApparentEquatorialPosition) {
 // call uses it even for another instant, and a fresh call at another instant prepares its own.
 TEST(EclipticToEquatorialTest, ObliquityPreparedOncePerCall) {
   EphemerisContext first{kPi, kDemoDay};
-  const EquatorialPosition a = EclipticToEquatorial(first, 1.0, 0.2, -1);
+  const EquatorialPosition a = EclipticToEquatorial(first, 1.0, 0.2);
   const double sin_eps = first.sin_obliquity;
   first.day_number = kDemoDay + 36525 * 50;  // ignored: the obliquity is already prepared
-  const EquatorialPosition b = EclipticToEquatorial(first, 1.0, 0.2, -1);
+  const EquatorialPosition b = EclipticToEquatorial(first, 1.0, 0.2);
   EXPECT_EQ(first.sin_obliquity, sin_eps);
   EXPECT_EQ(a.alpha, b.alpha);
   EXPECT_EQ(a.delta, b.delta);
 
   EphemerisContext later{kPi, kDemoDay + 36525 * 50};
-  const EquatorialPosition c = EclipticToEquatorial(later, 1.0, 0.2, -1);
+  const EquatorialPosition c = EclipticToEquatorial(later, 1.0, 0.2);
   EXPECT_NE(later.sin_obliquity, sin_eps);
   EXPECT_NE(a.delta, c.delta);
 }
 
-// With s = +1 the same formulas take an equatorial position back to the ecliptic.
-TEST(EclipticToEquatorialTest, InverseDirectionRecoversEcliptic) {
+// Off the ecliptic too the position obeys sin(delta) = sin(beta) cos(eps) + cos(beta) sin(eps)
+// sin(lambda) and tan(alpha) = (sin(lambda) cos(eps) - tan(beta) sin(eps)) / cos(lambda).
+TEST(EclipticToEquatorialTest, OffTheEclipticObeysTheRotation) {
   EphemerisContext context{kPi, kDemoDay};
   for (double lambda : {0.3, 2.0, 3.5, 5.9}) {
     for (double beta : {-0.4, 0.0, 0.1}) {
-      const EquatorialPosition eq = EclipticToEquatorial(context, lambda, beta, -1);
-      const EquatorialPosition back = EclipticToEquatorial(context, eq.alpha, eq.delta, 1);
-      EXPECT_NEAR(back.alpha, lambda, 1e-9) << lambda << " " << beta;
-      EXPECT_NEAR(back.delta, beta, 1e-9) << lambda << " " << beta;
+      const EquatorialPosition eq = EclipticToEquatorial(context, lambda, beta);
+      const double se = context.sin_obliquity;
+      const double ce = context.cos_obliquity;
+      EXPECT_NEAR(std::sin(eq.delta), std::sin(beta) * ce + std::cos(beta) * se * std::sin(lambda),
+                  1e-12)
+          << lambda << " " << beta;
+      EXPECT_NEAR(std::tan(eq.alpha),
+                  (std::sin(lambda) * ce - std::tan(beta) * se) / std::cos(lambda), 1e-9)
+          << lambda << " " << beta;
     }
   }
 }
@@ -89,7 +99,7 @@ class EclipticToEquatorialQuadrantTest : public ::testing::TestWithParam<Quadran
 TEST_P(EclipticToEquatorialQuadrantTest, RightAscension) {
   const QuadrantCase& c = GetParam();
   EphemerisContext context{c.pie, kDemoDay};
-  const double alpha = EclipticToEquatorial(context, c.lambda, 0, -1).alpha;
+  const double alpha = EclipticToEquatorial(context, c.lambda, 0).alpha;
   const double eps = CalcRadians(23.4395440 - 0.0026278);
   double expected = std::atan2(std::sin(c.lambda) * std::cos(eps), std::cos(c.lambda));
   if (expected < 0) expected += 2 * kPi;
@@ -168,7 +178,7 @@ TEST_P(SolarPositionHostileTest, EndsInRange) {
     EXPECT_LE(sun.lambda, 6.283185308);
   }
   EphemerisContext context{kPi, GetParam().D};
-  (void)EclipticToEquatorial(context, sun.lambda, 0, -1);
+  (void)EclipticToEquatorial(context, sun.lambda, 0);
   (void)Nutation(GetParam().D);
 }
 

@@ -1,4 +1,4 @@
-#include "library/core/server_count.h"
+#include "library/face/server_count.h"
 
 #include <type_traits>
 

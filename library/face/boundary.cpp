@@ -1,4 +1,4 @@
-#include "library/core/boundary.h"
+#include "library/face/boundary.h"
 
 #include <string>
 

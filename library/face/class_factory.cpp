@@ -1,10 +1,10 @@
-#include "library/core/class_factory.h"
+#include "library/face/class_factory.h"
 
 #include <atomic>
 
-#include "library/core/boundary.h"
-#include "library/core/object.h"
-#include "library/core/server_count.h"
+#include "library/face/boundary.h"
+#include "library/face/object.h"
+#include "library/face/server_count.h"
 #include "platform/component/error_info.h"
 
 namespace nuvari {

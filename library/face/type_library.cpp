@@ -1,4 +1,4 @@
-#include "library/core/type_library.h"
+#include "library/face/type_library.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "library/sun/result_texts.h"
+#include "library/core/result_texts.h"
 
 #include <gtest/gtest.h>
 

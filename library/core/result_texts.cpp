@@ -1,4 +1,4 @@
-#include "library/sun/result_texts.h"
+#include "library/core/result_texts.h"
 
 #include <charconv>
 #include <cmath>
@@ -165,12 +165,8 @@ double WholeSeconds(double s) {
 
 void RoundSeconds(double& d, double& m, double& s) {
   s = WholeSeconds(s);
-  if (s == 60) {
-    s = 0;
-    m = m + 1;
-  }
-  if (m == 60) {
-    m = 0;
+  if (CarrySixty(s)) m = m + 1;
+  if (CarrySixty(m)) {
     // The magnitude grows: a negative zero (a value between -1 and 0) becomes -1.
     d = std::signbit(d) ? d - 1 : d + 1;
   }

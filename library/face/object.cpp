@@ -1,14 +1,14 @@
-#include "library/core/object.h"
+#include "library/face/object.h"
 
 #include <atomic>
 #include <cmath>
 #include <new>
 
-#include "library/core/boundary.h"
 #include "library/core/calendar.h"
 #include "library/core/numeric.h"
-#include "library/core/server_count.h"
-#include "library/core/type_library.h"
+#include "library/face/boundary.h"
+#include "library/face/server_count.h"
+#include "library/face/type_library.h"
 #include "library/moon/lunar_ephemeris.h"
 #include "library/planets/planet_ephemeris.h"
 #include "library/sun/solar_ephemeris.h"
