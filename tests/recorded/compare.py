@@ -7,10 +7,12 @@ every response with the recording in recording/ (or, with --record, writes the r
 
 Builds nothing: it registers the given libnuvari.so (with the regcomponent beside autocall
 unless told otherwise) in a private registration store named by COMPONENT_REGISTRY, then pipes
-each member's requests through one autocall process. The recording keeps, per member, a SHA-256
-of the request lines (so a change of the generator is told apart from a change of the results),
-a SHA-256 per block of responses, and the full text of the first responses, so that a mismatch
-names the member and the block and, in the first blocks, shows the request and both responses.
+each member's requests through one autocall process. The recording keeps, per member and per
+block of 100 requests, a short digest of the requests (so that a change of the generator is told
+apart from a change of the results) and a SHA-256 of the responses, and the first 200 responses
+in full, so that a mismatch names the member and the block and, in the first blocks, shows the
+request and the fields that differ. A smaller --count (the sanitizer build's) compares the first
+blocks only.
 The library's folder is written as <libdir> in the responses, so the recording does not depend
 on where the build tree is. Exits 0 when all match, 1 on a mismatch, 2 when it cannot run.
 """
@@ -33,6 +35,7 @@ import generate as generator  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 BLOCK = 100  # responses per digest
 HEAD = 200  # responses kept in full
+REQUEST_DIGITS = 16  # of a block's request digest: enough to tell a changed generator
 PROG_ID = "nuvari2.nuvari1"
 
 
@@ -42,6 +45,10 @@ def digest(lines):
         h.update(line.encode("utf-8", "surrogatepass"))
         h.update(b"\n")
     return h.hexdigest()
+
+
+def request_digest(lines):
+    return digest(lines)[:REQUEST_DIGITS]
 
 
 def run_member(member, options, environment):
@@ -76,9 +83,10 @@ def write_recording(member, lines, responses):
     sums, head = recording_paths(member)
     os.makedirs(os.path.dirname(sums), exist_ok=True)
     with open(sums, "w", encoding="utf-8", newline="\n") as out:
-        out.write(f"requests {len(lines)} {digest(lines)}\n")
+        out.write(f"# block, digest of its {BLOCK} requests, SHA-256 of their responses\n")
         for start in range(0, len(responses), BLOCK):
-            out.write(f"block {start // BLOCK} {digest(responses[start:start + BLOCK])}\n")
+            out.write(f"block {start // BLOCK} {request_digest(lines[start:start + BLOCK])} "
+                      f"{digest(responses[start:start + BLOCK])}\n")
     with open(head, "w", encoding="utf-8", newline="\n", errors="surrogateescape") as out:
         for response in responses[:HEAD]:
             out.write(response + "\n")
@@ -88,14 +96,13 @@ def read_recording(member):
     sums, head = recording_paths(member)
     if not os.path.exists(sums):
         return None
-    recorded = {"blocks": []}
+    recorded = {"requests": [], "blocks": []}
     with open(sums, encoding="utf-8") as f:
         for line in f:
             words = line.split()
-            if words[0] == "requests":
-                recorded["count"], recorded["requests"] = int(words[1]), words[2]
-            elif words[0] == "block":
-                recorded["blocks"].append(words[2])
+            if words and words[0] == "block":
+                recorded["requests"].append(words[2])
+                recorded["blocks"].append(words[3])
     with open(head, encoding="utf-8", errors="surrogateescape") as f:
         recorded["head"] = f.read().split("\n")[:-1]
     return recorded
@@ -125,10 +132,12 @@ def compare_member(member, lines, responses, recorded, shown):
     if recorded is None:
         return [f"{member}: no recording (run with --record)"]
     report = []
-    if recorded["count"] != len(lines) or recorded["requests"] != digest(lines):
+    starts = range(0, len(lines), BLOCK)
+    if len(starts) > len(recorded["requests"]) or any(
+            request_digest(lines[s:s + BLOCK]) != recorded["requests"][s // BLOCK] for s in starts):
         return [f"{member}: the requests differ from the recorded ones (the generator changed, "
                 f"or another --count/--seed); record again from a known-good build"]
-    blocks = [digest(responses[s:s + BLOCK]) for s in range(0, len(responses), BLOCK)]
+    blocks = [digest(responses[s:s + BLOCK]) for s in starts]
     bad = [i for i, (a, b) in enumerate(zip(recorded["blocks"], blocks)) if a != b]
     if not bad:
         return []
@@ -172,7 +181,9 @@ def main():
     parser.add_argument("--record", action="store_true", help="write the recording")
     parser.add_argument("--member", action="append", choices=generator.MEMBER_NAMES)
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
-    parser.add_argument("--count", type=int, default=generator.DEFAULT_COUNT)
+    parser.add_argument("--count", type=int, default=generator.DEFAULT_COUNT,
+                        help="requests per member; a smaller multiple of %d compares the "
+                             "recording's first blocks" % BLOCK)
     parser.add_argument("--seed", type=int, default=generator.DEFAULT_SEED)
     parser.add_argument("--show", type=int, default=5, help="differing responses shown per member")
     options = parser.parse_args()
@@ -180,6 +191,14 @@ def main():
     options.library = os.path.abspath(options.library)
     regcomponent = options.regcomponent or os.path.join(os.path.dirname(options.autocall),
                                                         "regcomponent")
+    if options.count <= 0 or options.count % BLOCK != 0:
+        print(f"compare.py: --count must be a positive multiple of {BLOCK}", file=sys.stderr)
+        return 2
+    if options.record and (options.count, options.seed) != (generator.DEFAULT_COUNT,
+                                                            generator.DEFAULT_SEED):
+        print("compare.py: --record writes the whole recording: no --count or --seed",
+              file=sys.stderr)
+        return 2
     for path in (options.autocall, regcomponent, options.library):
         if not os.path.isfile(path):
             print(f"compare.py: no file {path}", file=sys.stderr)
