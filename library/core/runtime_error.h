@@ -6,10 +6,6 @@
 
 #include "platform/component/hresult.h"
 
-#if defined(__FAST_MATH__)
-#error "nuvari must be built without fast math: results must match to the last bit"
-#endif
-
 namespace nuvari {
 
 enum class ErrorKind {

@@ -1,8 +1,10 @@
 // Writes tests/planets/reference_positions.h: apparent places of the eight planets at ten dates
 // between 1900 and 2100 from a modern method independent of the library's theory.
 //
-//   g++ -std=c++20 -O2 -o /tmp/reference_ephemeris tests/planets/reference/reference_ephemeris.cpp
-//   /tmp/reference_ephemeris > tests/planets/reference_positions.h
+//   cmake --build --preset dev --target planets_reference_positions
+//
+// (the build's target reference_ephemeris, run with its output into the header; the test
+// planets_reference_positions checks that the committed header is still what it writes).
 //
 // Method (all in double precision, time in TT):
 // - Mercury, Venus, the Earth-Moon barycentre, Mars and Pluto: the published approximate
@@ -270,11 +272,11 @@ Trajectory FitGiants() {
     for (int p = 0; p < n; ++p) s[p] += A[p][n] / A[p][p];
     double rms[kGiants] = {};
     for (std::size_t i = 0; i < r0.size(); ++i) rms[(i / 3) % kGiants] += r0[i] * r0[i];
+    const double per_giant = static_cast<double>(r0.size() / 4);
     std::fprintf(stderr, "fit %d: rms vs elements (arcsec) J %.1f S %.1f U %.1f N %.1f\n",
-                 iteration, std::sqrt(rms[0] / (r0.size() / 4)) / kArcsec,
-                 std::sqrt(rms[1] / (r0.size() / 4)) / kArcsec,
-                 std::sqrt(rms[2] / (r0.size() / 4)) / kArcsec,
-                 std::sqrt(rms[3] / (r0.size() / 4)) / kArcsec);
+                 iteration, std::sqrt(rms[0] / per_giant) / kArcsec,
+                 std::sqrt(rms[1] / per_giant) / kArcsec, std::sqrt(rms[2] / per_giant) / kArcsec,
+                 std::sqrt(rms[3] / per_giant) / kArcsec);
   }
   return Integrate(s);
 }
