@@ -16,9 +16,9 @@
 #include "tools/autocall/lines.h"
 #include "tools/autocall/request.h"
 
-// Every request loads the server library afresh and unloads it after, so the thread's dynamic
-// thread-local blocks come and go with it. The leak checker of the address-sanitizer build keeps
-// its own record of those blocks, and after some sequences of loads it reads a stale one and
+// The server library is loaded for a stream of requests and unloaded at its end, so the thread's
+// dynamic thread-local blocks come and go with it. The leak checker of the address-sanitizer build
+// keeps its own record of those blocks, and after some sequences of loads it reads a stale one and
 // stops the program at its exit with a fatal error of its own. That record serves only to find
 // heap blocks referenced from such storage, and ours holds none, so the sanitizer build turns it
 // off here.
@@ -79,8 +79,7 @@ int main(int argc, char** argv) {
       std::fputs(autocall::kOutOfMemoryResponse, stdout);
     }
     std::fputc('\n', stdout);
-    std::fflush(stdout);
-    component::FreeUnusedLibraries();
+    std::fflush(stdout);  // answered line by line: an interactive caller sees each response now
   };
   // Reads whatever has arrived, so that a request is answered as soon as its line is complete.
   static char buffer[1 << 16];

@@ -147,8 +147,32 @@ bool Put(component::Dispatch* object, component::TypeInfo* type_info, const Requ
 
 // Carries out one request: the member's variables come back in `variables` (also on a refusal
 // after they were made), its result in `result`.
-bool Call(const component::Guid& class_id, std::string_view line, std::vector<Variable>* variables,
-          Json* result, Refusal* why) {
+// A new object of the class through the stream's class object, which is obtained once: a failure
+// to obtain it is answered like a failure to create, and the next request tries again.
+HResult NewObject(const component::Guid& class_id, component::Ptr<component::ClassFactory>& factory,
+                  component::Ptr<component::Dispatch>& object) {
+  if (!factory) {
+    const HResult hr =
+        component::GetClassObject(class_id, component::ClassFactory::kIid, factory.PutVoid());
+    if (component::Failed(hr)) return hr;
+  }
+  const HResult hr = factory->CreateInstance(nullptr, component::Dispatch::kIid, object.PutVoid());
+  if (component::Failed(hr)) {
+    object.Detach();  // the factory leaves null on a failure; nothing to release
+    const std::string what = "class " + component::GuidText(class_id);
+    if (hr == component::kNoInterface) {
+      return component::SetErrorInfo(
+          hr, std::string_view("component activation"),
+          what + " has no interface " + component::GuidText(component::Dispatch::kIid));
+    }
+    return component::SetErrorInfo(hr, std::string_view("component activation"),
+                                   what + ": its class object could not create it");
+  }
+  return component::kOk;
+}
+
+bool Call(const component::Guid& class_id, component::Ptr<component::ClassFactory>& factory,
+          std::string_view line, std::vector<Variable>* variables, Json* result, Refusal* why) {
   Request request;
   if (!ReadRequest(line, &request)) {
     *why = {component::kInvalidArgument, "other", "the line is not valid JSON"};
@@ -171,7 +195,7 @@ bool Call(const component::Guid& class_id, std::string_view line, std::vector<Va
   const std::string& member = request.member;
 
   component::Ptr<component::Dispatch> object;
-  HResult hr = component::CreateInstance(class_id, component::Dispatch::kIid, object.PutVoid());
+  HResult hr = NewObject(class_id, factory, object);
   if (component::Failed(hr)) {
     *why = {hr, "other", ErrorText("cannot create the object")};
     return false;
@@ -261,6 +285,11 @@ std::string TooLongResponse(std::size_t max_bytes) {
   return response.dump();
 }
 
+Host::~Host() {
+  factory_.Reset();
+  component::FreeUnusedLibraries();
+}
+
 std::string Host::Answer(std::string_view line) {
   try {
     return Respond(line);
@@ -276,7 +305,7 @@ std::string Host::Respond(std::string_view line) {
   std::vector<Variable> variables;
   Refusal why{component::kOk, "", ""};
   Json result = nullptr;
-  if (Call(class_id_, line, &variables, &result, &why)) {
+  if (Call(class_id_, factory_, line, &variables, &result, &why)) {
     response["ok"] = true;
     response["result"] = std::move(result);
   } else {

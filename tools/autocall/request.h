@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "platform/component/guid.h"
+#include "platform/component/interfaces.h"
+#include "platform/component/ptr.h"
 
 namespace autocall {
 
@@ -22,9 +24,16 @@ inline constexpr char kOutOfMemoryResponse[] =
 // The response to a line longer than `max_bytes`.
 std::string TooLongResponse(std::size_t max_bytes);
 
+// Answers a stream of requests for one class. The class is looked up and its library loaded at
+// the first request and both are kept to the end of the stream (the class object is held), so
+// that a request costs its call and not a load; every request still gets a fresh object.
 class Host {
  public:
   explicit Host(component::Guid class_id) : class_id_(class_id) {}
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+  // Gives the class object back and unloads the libraries nothing else holds.
+  ~Host();
 
   // The response to one request line, as one line of JSON without its line break. A request that
   // runs out of memory is answered with kOutOfMemoryResponse; std::bad_alloc comes out only when
@@ -35,6 +44,7 @@ class Host {
   std::string Respond(std::string_view line);
 
   component::Guid class_id_;
+  component::Ptr<component::ClassFactory> factory_;
 };
 
 }  // namespace autocall
