@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -142,6 +144,26 @@ std::int64_t Nanoseconds(const struct timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// The file system stamps its times from a clock that advances in steps of some milliseconds, so
+// a store rewritten in place within one step of the last read keeps its size and times. A store
+// whose newest time is this close to the moment it was read is read again at the next lookup.
+constexpr std::int64_t kSettledNs = 100'000'000;
+
+std::int64_t Now() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
+}
+
+std::int64_t Newest(const StoreIdentity& id) {
+  std::int64_t newest = id.modified_ns;
+  for (const std::int64_t t :
+       {id.changed_ns, id.link_changed_ns, id.folder_changed_ns, id.folder_modified_ns}) {
+    if (t > newest) newest = t;
+  }
+  return newest;
+}
+
 // False when the store's name cannot be examined (then it is read, and not kept).
 bool IdentityOf(const std::string& path, StoreIdentity* out) {
   StoreIdentity id;
@@ -182,7 +204,7 @@ bool IdentityOf(const std::string& path, StoreIdentity* out) {
 }
 
 // The store as last read, by path and identity, so that objects after the first are created
-// without reading and parsing it again. Only a store that read well is kept.
+// without reading and parsing it again. Only a store that read well and had settled is kept.
 struct StoreCache {
   std::string path;
   StoreIdentity identity;
@@ -202,8 +224,10 @@ StoreCache& Store() {
 // The store's contents, read again only when its file has changed since the last read.
 HResult Contents(std::shared_ptr<const RegistryContents>* out) {
   const std::string path = RegistryPath();
+  const std::int64_t now = Now();
   StoreIdentity identity;
   const bool known = !path.empty() && IdentityOf(path, &identity);
+  const bool settled = known && now - Newest(identity) >= kSettledNs;
   std::lock_guard<std::mutex> guard(StoreLock());
   StoreCache& cache = Store();
   if (known && cache.contents != nullptr && cache.path == path && cache.identity == identity) {
@@ -216,7 +240,7 @@ HResult Contents(std::shared_ptr<const RegistryContents>* out) {
     cache.contents.reset();
     return hr;
   }
-  if (known) {
+  if (settled) {
     cache.path = path;
     cache.identity = identity;
     cache.contents = contents;

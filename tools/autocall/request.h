@@ -3,12 +3,11 @@
 // object with every parameter as a by-reference variable passed as a named argument, and gives
 // the JSON response line.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/component/guid.h"
-#include "platform/component/interfaces.h"
-#include "platform/component/ptr.h"
 
 namespace autocall {
 
@@ -25,11 +24,12 @@ inline constexpr char kOutOfMemoryResponse[] =
 std::string TooLongResponse(std::size_t max_bytes);
 
 // Answers a stream of requests for one class. The class is looked up and its library loaded at
-// the first request and both are kept to the end of the stream (the class object is held), so
-// that a request costs its call and not a load; every request still gets a fresh object.
+// the first request and both are kept to the end of the stream (the class object is held), as
+// are the type description and the members and parameters looked up by name, so that a request
+// costs its call and not a load; every request still gets a fresh object.
 class Host {
  public:
-  explicit Host(component::Guid class_id) : class_id_(class_id) {}
+  explicit Host(component::Guid class_id);
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
   // Gives the class object back and unloads the libraries nothing else holds.
@@ -40,11 +40,13 @@ class Host {
   // not even that text can be made.
   std::string Answer(std::string_view line);
 
+  struct Stream;  // what the stream keeps from one request to the next
+
  private:
   std::string Respond(std::string_view line);
 
   component::Guid class_id_;
-  component::Ptr<component::ClassFactory> factory_;
+  std::unique_ptr<Stream> stream_;
 };
 
 }  // namespace autocall
