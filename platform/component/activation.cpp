@@ -121,8 +121,10 @@ void EndCall(LoadedLibrary* library) noexcept {
 }
 
 // What identifies the store's file as last read: a change of any of these (a rename over it, a
-// rewrite in place, a change of mode or owner, a link that now leads elsewhere, a change to the
-// folder that holds it) makes the next lookup read the store again.
+// rewrite in place, a change of mode or owner, a link that now leads elsewhere) makes the next
+// lookup read the store again, with all of ReadRegistry's checks. A folder that becomes writable
+// by others is not looked at here: whatever another user could do through it (replace the store,
+// or a link on the way) changes the store's identity, and the read that follows refuses it.
 struct StoreIdentity {
   bool present = false;  // the store exists; a missing one reads as empty
   dev_t device = 0;
@@ -132,10 +134,6 @@ struct StoreIdentity {
   std::int64_t changed_ns = 0;
   ino_t link_inode = 0;  // the name itself when it is a symbolic link, else 0
   std::int64_t link_changed_ns = 0;
-  dev_t folder_device = 0;
-  ino_t folder_inode = 0;
-  std::int64_t folder_changed_ns = 0;
-  std::int64_t folder_modified_ns = 0;
 
   bool operator==(const StoreIdentity&) const = default;
 };
@@ -157,8 +155,7 @@ std::int64_t Now() {
 
 std::int64_t Newest(const StoreIdentity& id) {
   std::int64_t newest = id.modified_ns;
-  for (const std::int64_t t :
-       {id.changed_ns, id.link_changed_ns, id.folder_changed_ns, id.folder_modified_ns}) {
+  for (const std::int64_t t : {id.changed_ns, id.link_changed_ns}) {
     if (t > newest) newest = t;
   }
   return newest;
@@ -190,14 +187,6 @@ bool IdentityOf(const std::string& path, StoreIdentity* out) {
       id.modified_ns = Nanoseconds(status.st_mtim);
       id.changed_ns = Nanoseconds(status.st_ctim);
     }
-  }
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  if (::stat(folder.c_str(), &status) == 0) {
-    id.folder_device = status.st_dev;
-    id.folder_inode = status.st_ino;
-    id.folder_changed_ns = Nanoseconds(status.st_ctim);
-    id.folder_modified_ns = Nanoseconds(status.st_mtim);
   }
   *out = id;
   return true;

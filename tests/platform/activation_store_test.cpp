@@ -59,47 +59,50 @@ TEST_P(ActivationStoreTest, TheNextLookupSeesTheChange) {
   ::chmod(registry_.folder().c_str(), 0700);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ActivationStoreTest,
-                         ::testing::Values(
-                             // Same size, same file: only the time of the last change tells.
-                             StoreChange{"RewrittenInPlace",
-                                         [](const testing_support::PrivateRegistry& r) {
-                                           r.WriteStore(StoreText("test.first", kOtherClass));
-                                         },
-                                         component::kOk},
-                             StoreChange{"ReplacedByAnUpdate",
-                                         [](const testing_support::PrivateRegistry&) {
-                                           component::ClassRecord c{kOtherClass, "test.first",
-                                                                    "apartment", kOtherClass,
-                                                                    "/opt/x/lib.so"};
-                                           ASSERT_EQ(component::RegisterClass(
-                                                         c, {kOtherClass, 1, 0, "/opt/x/lib.so"}),
-                                                     component::kOk);
-                                         },
-                                         component::kOk},
-                             StoreChange{"Removed",
-                                         [](const testing_support::PrivateRegistry& r) {
-                                           ASSERT_EQ(::unlink(r.path().c_str()), 0);
-                                         },
-                                         component::kClassNotRegistered},
-                             StoreChange{"MadeWritableByOthers",
-                                         [](const testing_support::PrivateRegistry& r) {
-                                           ASSERT_EQ(::chmod(r.path().c_str(), 0666), 0);
-                                         },
-                                         component::kAccessDenied},
-                             StoreChange{"FolderMadeWritableByOthers",
-                                         [](const testing_support::PrivateRegistry& r) {
-                                           ASSERT_EQ(::chmod(r.folder().c_str(), 0777), 0);
-                                         },
-                                         component::kAccessDenied},
-                             StoreChange{"ReplacedByALinkToAnotherStore",
-                                         [](const testing_support::PrivateRegistry& r) {
-                                           const std::string other = r.folder() + "/other";
-                                           r.WriteStore(StoreText("test.first", kOtherClass));
-                                           ASSERT_EQ(::rename(r.path().c_str(), other.c_str()), 0);
-                                           ASSERT_EQ(::symlink("other", r.path().c_str()), 0);
-                                         },
-                                         component::kOk}),
-                         testing_support::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ActivationStoreTest,
+    ::testing::Values(
+        // Same size, same file: only the time of the last change tells.
+        StoreChange{"RewrittenInPlace",
+                    [](const testing_support::PrivateRegistry& r) {
+                      r.WriteStore(StoreText("test.first", kOtherClass));
+                    },
+                    component::kOk},
+        StoreChange{"ReplacedByAnUpdate",
+                    [](const testing_support::PrivateRegistry&) {
+                      component::ClassRecord c{kOtherClass, "test.first", "apartment", kOtherClass,
+                                               "/opt/x/lib.so"};
+                      ASSERT_EQ(component::RegisterClass(c, {kOtherClass, 1, 0, "/opt/x/lib.so"}),
+                                component::kOk);
+                    },
+                    component::kOk},
+        StoreChange{"Removed",
+                    [](const testing_support::PrivateRegistry& r) {
+                      ASSERT_EQ(::unlink(r.path().c_str()), 0);
+                    },
+                    component::kClassNotRegistered},
+        StoreChange{"MadeWritableByOthers",
+                    [](const testing_support::PrivateRegistry& r) {
+                      ASSERT_EQ(::chmod(r.path().c_str(), 0666), 0);
+                    },
+                    component::kAccessDenied},
+        // What another user could do there changes the store, and the read that follows refuses it.
+        StoreChange{"ReplacedInAFolderMadeWritableByOthers",
+                    [](const testing_support::PrivateRegistry& r) {
+                      ASSERT_EQ(::chmod(r.folder().c_str(), 0777), 0);
+                      ASSERT_EQ(::link(r.path().c_str(), (r.folder() + "/copy").c_str()), 0);
+                      ASSERT_EQ(::unlink(r.path().c_str()), 0);
+                      r.WriteStore(StoreText("test.first", kOtherClass));
+                    },
+                    component::kAccessDenied},
+        StoreChange{"ReplacedByALinkToAnotherStore",
+                    [](const testing_support::PrivateRegistry& r) {
+                      const std::string other = r.folder() + "/other";
+                      r.WriteStore(StoreText("test.first", kOtherClass));
+                      ASSERT_EQ(::rename(r.path().c_str(), other.c_str()), 0);
+                      ASSERT_EQ(::symlink("other", r.path().c_str()), 0);
+                    },
+                    component::kOk}),
+    testing_support::RowName());
 
 }  // namespace
