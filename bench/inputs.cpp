@@ -16,9 +16,9 @@ const std::array<std::u16string, kDays>& Dates() {
       nuvari::CalcCalendarDate(first + static_cast<double>(k), y, m, day);
       const int whole = static_cast<int>(day);
       const auto digit = [](int v) { return static_cast<char16_t>(u'0' + v); };
-      d[k] = {digit(m / 10),       digit(m % 10),         u'/',
-              digit(whole / 10),   digit(whole % 10),     u'/',
-              digit(y / 1000),     digit((y / 100) % 10), digit((y / 10) % 10),
+      d[k] = {digit(m / 10),     digit(m % 10),         u'/',
+              digit(whole / 10), digit(whole % 10),     u'/',
+              digit(y / 1000),   digit((y / 100) % 10), digit((y / 10) % 10),
               digit(y % 10)};
     }
     return d;

@@ -72,10 +72,10 @@ void MoonCall::Set(std::size_t k) {
 component::HResult MoonCall::Run(nuvari::_nuvari1& o) {
   component::Dispatch* none = nullptr;
   auto& t = texts;
-  return o.CalcMoon(in.pdate(), in.ptime(), &lng, &ptz, &platz, pwe.address(),
-                    t[0].address(), t[1].address(), t[2].address(), t[3].address(),
-                    &Distancetomoon, t[4].address(), &Phase, t[5].address(), t[6].address(),
-                    t[7].address(), t[8].address(), t[9].address(), &edate, &none);
+  return o.CalcMoon(in.pdate(), in.ptime(), &lng, &ptz, &platz, pwe.address(), t[0].address(),
+                    t[1].address(), t[2].address(), t[3].address(), &Distancetomoon, t[4].address(),
+                    &Phase, t[5].address(), t[6].address(), t[7].address(), t[8].address(),
+                    t[9].address(), &edate, &none);
 }
 
 void PlanetsCall::Set(std::size_t k) {
@@ -90,10 +90,10 @@ component::HResult PlanetsCall::Run(nuvari::_nuvari1& o) {
   component::Dispatch* none = nullptr;
   auto& t = texts;
   auto* n = numbers;
-  return o.CalcPlanets(in.pdate(), in.ptime(), &lng, &ptz, &platz, pwe.address(),
-                       planet.address(), &ip, t[0].address(), t[1].address(), &n[0],
-                       t[2].address(), t[3].address(), &n[1], t[4].address(), t[5].address(), &n[2],
-                       &n[3], &n[4], &n[5], &edate, &none);
+  return o.CalcPlanets(in.pdate(), in.ptime(), &lng, &ptz, &platz, pwe.address(), planet.address(),
+                       &ip, t[0].address(), t[1].address(), &n[0], t[2].address(), t[3].address(),
+                       &n[1], t[4].address(), t[5].address(), &n[2], &n[3], &n[4], &n[5], &edate,
+                       &none);
 }
 
 }  // namespace bench

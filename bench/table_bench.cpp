@@ -72,9 +72,7 @@ void OneNumber(benchmark::State& state, double first, double step) {
 void BM_Table_CalcASN(benchmark::State& s) { OneNumber<&_nuvari1::CalcASN>(s, -0.99, 0.00198); }
 void BM_Table_CalcACS(benchmark::State& s) { OneNumber<&_nuvari1::CalcACS>(s, -0.99, 0.00198); }
 void BM_Table_CalcLif(benchmark::State& s) { OneNumber<&_nuvari1::CalcLif>(s, -720, 1.44); }
-void BM_Table_CalcRadians(benchmark::State& s) {
-  OneNumber<&_nuvari1::CalcRadians>(s, -360, 0.72);
-}
+void BM_Table_CalcRadians(benchmark::State& s) { OneNumber<&_nuvari1::CalcRadians>(s, -360, 0.72); }
 void BM_Table_CalcDegrees(benchmark::State& s) { OneNumber<&_nuvari1::CalcDegrees>(s, -6, 0.012); }
 void BM_Table_Log10(benchmark::State& s) { OneNumber<&_nuvari1::Log10>(s, 0.5, 3.7); }
 BENCHMARK(BM_Table_CalcASN);
@@ -150,9 +148,9 @@ void BM_Table_CalcHourAngle(benchmark::State& state) {
     double lng = bench::Longitude(k), ptz = 5, rah = static_cast<double>(k % 24), ram = 15;
     double ras = 0, hah = 0, ham = 0, has = 0;
     Dispatch* none = nullptr;
-    const component::HResult hr =
-        o.CalcHourAngle(in.pdate(), in.ptime(), pstd.address(), pwe.address(),
-                        userealtime.address(), &lng, &ptz, &rah, &ram, &ras, &hah, &ham, &has, &none);
+    const component::HResult hr = o.CalcHourAngle(in.pdate(), in.ptime(), pstd.address(),
+                                                  pwe.address(), userealtime.address(), &lng, &ptz,
+                                                  &rah, &ram, &ras, &hah, &ham, &has, &none);
     benchmark::DoNotOptimize(has);
     return hr;
   });
@@ -177,8 +175,9 @@ void BM_Table_ConvertToGMT(benchmark::State& state) {
     double ptz = static_cast<double>(k % 12), h = 0, m = 0, mo = 0, d = 0, y = 0;
     std::int16_t edate = 0, nd = 0, pd = 0;
     Dispatch* none = nullptr;
-    const component::HResult hr = o.ConvertToGMT(userealtime.address(), in.pdate(), in.ptime(),
-                                                 &ptz, &edate, &h, &m, &mo, &d, &y, &nd, &pd, &none);
+    const component::HResult hr =
+        o.ConvertToGMT(userealtime.address(), in.pdate(), in.ptime(), &ptz, &edate, &h, &m, &mo, &d,
+                       &y, &nd, &pd, &none);
     benchmark::DoNotOptimize(y);
     return hr;
   });
@@ -208,8 +207,8 @@ void BM_Table_RiseSet(benchmark::State& state) {
     float err1 = 0;
     Dispatch* none = nullptr;
     const component::HResult hr =
-        o.RiseSet(&lng, pstd.address(), in.pdate(), &platz, &ptz, userealtime.address(), &rah,
-                  &ram, &ras, &decd, &decm, &decs, &err1, rise.address(), set.address(), &none);
+        o.RiseSet(&lng, pstd.address(), in.pdate(), &platz, &ptz, userealtime.address(), &rah, &ram,
+                  &ras, &decd, &decm, &decs, &err1, rise.address(), set.address(), &none);
     benchmark::DoNotOptimize(err1);
     return hr;
   });
@@ -242,10 +241,9 @@ void BM_Table_Precession(benchmark::State& state) {
   std::array<Text, 50> years;
   for (std::size_t y = 0; y < years.size(); ++y) {
     const auto n = static_cast<int>(1980 + y);
-    years[y] = Text(std::u16string{static_cast<char16_t>(u'0' + n / 1000),
-                                   static_cast<char16_t>(u'0' + (n / 100) % 10),
-                                   static_cast<char16_t>(u'0' + (n / 10) % 10),
-                                   static_cast<char16_t>(u'0' + n % 10)});
+    years[y] = Text(std::u16string{
+        static_cast<char16_t>(u'0' + n / 1000), static_cast<char16_t>(u'0' + (n / 100) % 10),
+        static_cast<char16_t>(u'0' + (n / 10) % 10), static_cast<char16_t>(u'0' + n % 10)});
   }
   Text pmonth(u"1"), pday(u"2");
   Method(state, [&](_nuvari1& o, std::size_t k) {
@@ -306,9 +304,12 @@ std::vector<component::Variant> References(Call& c);
 template <>
 std::vector<component::Variant> References(bench::SunCall& c) {
   using component::VariantRef;
-  std::vector<component::Variant> v = {VariantRef(c.in.pdate()), VariantRef(c.in.ptime()),
-                                       VariantRef(&c.plonz),      VariantRef(&c.ptz),
-                                       VariantRef(&c.platz),      VariantRef(c.pwe.address()),
+  std::vector<component::Variant> v = {VariantRef(c.in.pdate()),
+                                       VariantRef(c.in.ptime()),
+                                       VariantRef(&c.plonz),
+                                       VariantRef(&c.ptz),
+                                       VariantRef(&c.platz),
+                                       VariantRef(c.pwe.address()),
                                        VariantRef(c.userealtime.address()),
                                        VariantRef(c.pstd.address()),
                                        VariantRef(c.texts[0].address()),
@@ -322,12 +323,24 @@ template <>
 std::vector<component::Variant> References(bench::MoonCall& c) {
   using component::VariantRef;
   auto* t = c.texts;
-  return {VariantRef(c.in.pdate()),  VariantRef(c.in.ptime()),   VariantRef(&c.lng),
-          VariantRef(&c.ptz),        VariantRef(&c.platz),       VariantRef(c.pwe.address()),
-          VariantRef(t[0].address()), VariantRef(t[1].address()), VariantRef(t[2].address()),
-          VariantRef(t[3].address()), VariantRef(&c.Distancetomoon), VariantRef(t[4].address()),
-          VariantRef(&c.Phase),      VariantRef(t[5].address()), VariantRef(t[6].address()),
-          VariantRef(t[7].address()), VariantRef(t[8].address()), VariantRef(t[9].address()),
+  return {VariantRef(c.in.pdate()),
+          VariantRef(c.in.ptime()),
+          VariantRef(&c.lng),
+          VariantRef(&c.ptz),
+          VariantRef(&c.platz),
+          VariantRef(c.pwe.address()),
+          VariantRef(t[0].address()),
+          VariantRef(t[1].address()),
+          VariantRef(t[2].address()),
+          VariantRef(t[3].address()),
+          VariantRef(&c.Distancetomoon),
+          VariantRef(t[4].address()),
+          VariantRef(&c.Phase),
+          VariantRef(t[5].address()),
+          VariantRef(t[6].address()),
+          VariantRef(t[7].address()),
+          VariantRef(t[8].address()),
+          VariantRef(t[9].address()),
           component::VariantRefBool(&c.edate)};
 }
 
@@ -336,13 +349,27 @@ std::vector<component::Variant> References(bench::PlanetsCall& c) {
   using component::VariantRef;
   auto* t = c.texts;
   auto* n = c.numbers;
-  return {VariantRef(c.in.pdate()),   VariantRef(c.in.ptime()),   VariantRef(&c.lng),
-          VariantRef(&c.ptz),         VariantRef(&c.platz),       VariantRef(c.pwe.address()),
-          VariantRef(c.planet.address()), VariantRef(&c.ip),      VariantRef(t[0].address()),
-          VariantRef(t[1].address()), VariantRef(&n[0]),          VariantRef(t[2].address()),
-          VariantRef(t[3].address()), VariantRef(&n[1]),          VariantRef(t[4].address()),
-          VariantRef(t[5].address()), VariantRef(&n[2]),          VariantRef(&n[3]),
-          VariantRef(&n[4]),          VariantRef(&n[5]),          component::VariantRefBool(&c.edate)};
+  return {VariantRef(c.in.pdate()),
+          VariantRef(c.in.ptime()),
+          VariantRef(&c.lng),
+          VariantRef(&c.ptz),
+          VariantRef(&c.platz),
+          VariantRef(c.pwe.address()),
+          VariantRef(c.planet.address()),
+          VariantRef(&c.ip),
+          VariantRef(t[0].address()),
+          VariantRef(t[1].address()),
+          VariantRef(&n[0]),
+          VariantRef(t[2].address()),
+          VariantRef(t[3].address()),
+          VariantRef(&n[1]),
+          VariantRef(t[4].address()),
+          VariantRef(t[5].address()),
+          VariantRef(&n[2]),
+          VariantRef(&n[3]),
+          VariantRef(&n[4]),
+          VariantRef(&n[5]),
+          component::VariantRefBool(&c.edate)};
 }
 
 // The variants point at the call's variables, which stay where they are; only the date and time
@@ -368,8 +395,8 @@ void Invoke(benchmark::State& state, const char16_t* member) {
     component::Variant result;
     component::ExceptionInfo exception;
     std::uint32_t arg_error = 0;
-    const component::HResult hr = object->Invoke(dispid, component::kInvokeMethod, &params,
-                                                 &result, &exception, &arg_error);
+    const component::HResult hr =
+        object->Invoke(dispid, component::kInvokeMethod, &params, &result, &exception, &arg_error);
     if (component::Failed(hr)) {
       component::ClearExceptionInfo(exception);
       state.SkipWithError(("Invoke failed: " + std::to_string(hr) + " at argument " +
@@ -382,9 +409,7 @@ void Invoke(benchmark::State& state, const char16_t* member) {
   }
 }
 void BM_InvokeById_CalcSun(benchmark::State& s) { Invoke<bench::SunCall, false>(s, u"CalcSun"); }
-void BM_InvokeById_CalcMoon(benchmark::State& s) {
-  Invoke<bench::MoonCall, false>(s, u"CalcMoon");
-}
+void BM_InvokeById_CalcMoon(benchmark::State& s) { Invoke<bench::MoonCall, false>(s, u"CalcMoon"); }
 void BM_InvokeById_CalcPlanets(benchmark::State& s) {
   Invoke<bench::PlanetsCall, false>(s, u"CalcPlanets");
 }
@@ -427,9 +452,9 @@ void BM_SunEphemLoop(benchmark::State& state) {
   const sample::Presenter present = [&presented](std::u16string_view) { ++presented; };
   for (auto _ : state) sample::RunHandler(sample::Handler::kSunEphem, objects, present);
   if (presented != 0) state.SkipWithError("the ephemeris reported a failure");
-  state.counters["per_CalcSun"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * sample::kEphemerisDays,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_CalcSun"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * sample::kEphemerisDays,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SunEphemLoop)->Unit(benchmark::kMillisecond);
 

@@ -22,7 +22,7 @@
 namespace {
 
 enum Function { kSin, kCos, kTan, kAtan, kAtan2, kAsin, kAcos, kSqrt, kFunctionCount };
-constexpr const char* kNames[kFunctionCount] = {"sin",  "cos",  "tan",  "atan",
+constexpr const char* kNames[kFunctionCount] = {"sin",   "cos",  "tan",  "atan",
                                                 "atan2", "asin", "acos", "sqrt"};
 std::array<long, kFunctionCount> counts{};
 
@@ -116,27 +116,24 @@ int main(int argc, char** argv) {
   std::array<component::Text, 13> t;
   double n[6] = {};
   const Mean sun = Count("CalcSun", 13, [&](std::size_t k) {
-    nuvari::CalcSun(kPi, dates[k % bench::kDays], times[k % bench::kHours], bench::Longitude(k),
-                    6, bench::Latitude(k), u"W", u"N", u"S", *t[0].address(), n[0],
-                    *t[1].address(), *t[2].address(), *t[3].address(), *t[4].address(),
-                    *t[5].address(), *t[6].address(), *t[7].address(), *t[8].address(),
-                    *t[9].address(), *t[10].address(), *t[11].address(), *t[12].address(),
-                    nuvari::kFalse);
+    nuvari::CalcSun(kPi, dates[k % bench::kDays], times[k % bench::kHours], bench::Longitude(k), 6,
+                    bench::Latitude(k), u"W", u"N", u"S", *t[0].address(), n[0], *t[1].address(),
+                    *t[2].address(), *t[3].address(), *t[4].address(), *t[5].address(),
+                    *t[6].address(), *t[7].address(), *t[8].address(), *t[9].address(),
+                    *t[10].address(), *t[11].address(), *t[12].address(), nuvari::kFalse);
   });
   const Mean moon = Count("CalcMoon", 10, [&](std::size_t k) {
     double lng = bench::Longitude(k);
     nuvari::CalcMoon(kPi, dates[k % bench::kDays], times[k % bench::kHours], lng, 6,
                      bench::Latitude(k), u"W", *t[0].address(), *t[1].address(), *t[2].address(),
-                     *t[3].address(), n[0], *t[4].address(), n[1], *t[5].address(),
-                     *t[6].address(), *t[7].address(), *t[8].address(), *t[9].address(),
-                     nuvari::kFalse);
+                     *t[3].address(), n[0], *t[4].address(), n[1], *t[5].address(), *t[6].address(),
+                     *t[7].address(), *t[8].address(), *t[9].address(), nuvari::kFalse);
   });
   const Mean planets = Count("CalcPlanets", 6, [&](std::size_t k) {
-    nuvari::CalcPlanets(kPi, dates[k % bench::kDays], times[k % bench::kHours],
-                        bench::Longitude(k), 6, bench::Latitude(k), u"W", u"", bench::Planet(k),
-                        *t[0].address(), *t[1].address(), n[0], *t[2].address(), *t[3].address(),
-                        n[1], *t[4].address(), *t[5].address(), n[2], n[3], n[4], n[5],
-                        nuvari::kFalse);
+    nuvari::CalcPlanets(kPi, dates[k % bench::kDays], times[k % bench::kHours], bench::Longitude(k),
+                        6, bench::Latitude(k), u"W", u"", bench::Planet(k), *t[0].address(),
+                        *t[1].address(), n[0], *t[2].address(), *t[3].address(), n[1],
+                        *t[4].address(), *t[5].address(), n[2], n[3], n[4], n[5], nuvari::kFalse);
   });
 
   std::FILE* out = std::fopen(argv[2], "w");
