@@ -242,7 +242,11 @@ MEMBERS = {
         "failures": [("type_mismatch", "a field of Pdate does not read as a number (Lng "
                       "already overwritten)"),
                      ("overflow", "the month or year does not fit an int16")],
-        "notes": ["The sidereal times are turned into clock times on the local date."],
+        "notes": ["The sidereal times are turned into clock times on the local date: when "
+                  "the event's Greenwich date differs, the time is off by up to about 4 "
+                  "minutes.",
+                  "The clock hour is rounded to whole, so a zone of half an hour (Ptz -5.5) "
+                  "shifts the times by 30 minutes."],
         "example": {"member": "RiseSet",
                     "args": {"Lng": 89.03, "PSTD": "S", "Pdate": "06/21/2020", "Platz": 42.5,
                              "Ptz": 6, "RAhours": 5, "RAminutes": 55, "RAseconds": 10,
@@ -411,6 +415,8 @@ MEMBERS = {
                   "times are turned into UT on the local date, so when the Greenwich date of "
                   "the event differs from the local date the time is off by up to about 4 "
                   "minutes.",
+                  "A zone of half an hour shows a fractional hour (\" 4.5h 54m 25s\" for "
+                  "Ptz -5.5).",
                   "Outputs written before a failure keep their values."],
         "example": {"member": "CalcSun",
                     "args": {"Pdate": "12/23/1997", "Ptime": "12:00", "plonz": 89.03, "Ptz": 6,
