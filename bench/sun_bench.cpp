@@ -8,9 +8,9 @@
 #include <string>
 
 #include "library/core/calendar.h"
-#include "library/sun/result_texts.h"
+#include "library/core/result_texts.h"
+#include "library/ephemeris/solar_position.h"
 #include "library/sun/solar_ephemeris.h"
-#include "library/sun/solar_position.h"
 #include "platform/component/text.h"
 
 // Every operator new of the program is counted; the result texts themselves are allocated by

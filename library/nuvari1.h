@@ -21,6 +21,11 @@
 // (and frees) the old one and becomes the caller's to free. Booleans are int16, true -1.
 // A failing method returns a failure code and leaves the thread's error information
 // (component::TakeErrorInfo); outputs written before the failure stay written.
+//
+// Threads: the class is registered as apartment-threaded. Separate objects are fully thread-safe:
+// any number may be used at once, each from its own thread. The state of one object (Pie) is the
+// host's to serialise: a host that shares an object between threads must not set its Pie while
+// another thread calls it.
 #include <cstdint>
 
 #include "platform/component/guid.h"

@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ clang clang-format git libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           tcl8.6-dev tk8.6-dev xvfb xauth x11-utils imagemagick)
+packages+=(valgrind)  # scripts/memcheck.sh
 packages+=(python3)  # runs tests/recorded
 missing=()
 for p in "${packages[@]}"; do

@@ -15,4 +15,10 @@ for preset in dev asan-ubsan clang; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# The concurrency tests again under ThreadSanitizer (any report fails the run).
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
+# The interface cases and the demonstration's handlers under Valgrind's memcheck (dev build).
+if command -v valgrind > /dev/null; then scripts/memcheck.sh; fi
 scripts/fuzz.sh 30

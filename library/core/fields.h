@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "platform/component/text.h"
+#include "platform/component/variant.h"
 
 namespace nuvari {
 
-using Bool16 = std::int16_t;  // true is -1, false is 0; only -1 counts as true
+using component::Bool16;  // true is -1, false is 0; only -1 counts as true
 inline constexpr Bool16 kTrue = -1;
 inline constexpr Bool16 kFalse = 0;
 inline constexpr bool IsTrue(Bool16 value) noexcept { return value == kTrue; }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "library/core/constants.h"
+
 namespace nuvari {
 namespace {
 
@@ -36,9 +38,9 @@ double Sgn(double v) noexcept {
   return v;  // not-a-number
 }
 
-double CalcRadians(double x) noexcept { return x * 0.01745329252; }
+double CalcRadians(double x) noexcept { return x * kRadiansPerDegree; }
 
-double CalcDegrees(double w) noexcept { return w * 57.29577951; }
+double CalcDegrees(double w) noexcept { return w * kDegreesPerRadian; }
 
 double CalcASN(double w) noexcept { return std::atan(w / (std::sqrt(1 - w * w) + 1e-20)); }
 
@@ -79,14 +81,8 @@ void ConvertFromDecimal(double x, double& xs, double& xm, double& xd) noexcept {
   double minutes = Int(m);
   double seconds = Int((m - minutes) * 600 + 0.5) / 10;
   // Seconds rounded up to a full minute carry, and minutes that reach 60 carry again.
-  if (seconds == 60) {
-    seconds = 0;
-    minutes = minutes + 1;
-  }
-  if (minutes == 60) {
-    minutes = 0;
-    whole = whole + 1;
-  }
+  if (CarrySixty(seconds)) minutes = minutes + 1;
+  if (CarrySixty(minutes)) whole = whole + 1;
   if (s == -1) whole = -whole;  // -1 < x < 0 gives a minus zero
   xd = whole;
   xm = minutes;

@@ -9,6 +9,24 @@ double Int(double v) noexcept;
 // -1, 0 or 1 by the sign of v; not-a-number stays not-a-number.
 double Sgn(double v) noexcept;
 
+// The fraction of a number of revolutions, 0 <= result < 1 also for negative counts (Int is
+// the floor): the mean motions of the theories reduced to the part of a turn.
+inline double FractionOfTurns(double revolutions) noexcept {
+  return revolutions - Int(revolutions);
+}
+// x less its whole turns of `turn` (the integer part as Int takes it), as the mean anomalies of
+// Kepler's equation and the perturbation arguments are reduced.
+inline double RemoveWholeTurns(double x, double turn) noexcept { return x - Int(x / turn) * turn; }
+
+// The sexagesimal carry: a field (seconds or minutes) that has reached 60 becomes 0, and the
+// caller adds one to the next larger field, each in its own way (the whole units' magnitude,
+// the hour). True when it carried.
+inline bool CarrySixty(double& field) noexcept {
+  if (field != 60) return false;
+  field = 0;
+  return true;
+}
+
 // Degrees to radians with the ten-digit factor 0.01745329252 (not pi/180).
 double CalcRadians(double x) noexcept;
 // Radians to degrees with the ten-digit factor 57.29577951 (not 180/pi).

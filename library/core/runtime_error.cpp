@@ -30,9 +30,4 @@ void ThrowInvalidCall(std::string description) {
   throw RuntimeError(ErrorKind::kInvalidCall, std::move(description));
 }
 
-void ThrowNotBuilt(const char* method) {
-  throw RuntimeError(ErrorKind::kInvalidCall,
-                     std::string("Invalid procedure call: ") + method + " is not built yet");
-}
-
 }  // namespace nuvari

@@ -23,7 +23,6 @@ class RuntimeError : public std::exception {
 
   ErrorKind kind() const noexcept { return kind_; }
   const char* what() const noexcept override { return description_.c_str(); }
-  const std::string& description() const noexcept { return description_; }
   component::HResult code() const noexcept;
 
  private:
@@ -34,7 +33,5 @@ class RuntimeError : public std::exception {
 [[noreturn]] void ThrowTypeMismatch(std::string description);
 [[noreturn]] void ThrowOverflow(std::string description);
 [[noreturn]] void ThrowInvalidCall(std::string description);
-// For a method whose computation is not written yet.
-[[noreturn]] void ThrowNotBuilt(const char* method);
 
 }  // namespace nuvari

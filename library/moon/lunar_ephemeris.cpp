@@ -2,11 +2,13 @@
 
 #include "library/core/numeric.h"
 #include "library/core/text_io.h"
+#include "library/ephemeris/context.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/solar_position.h"
 #include "library/moon/lunar_phase.h"
 #include "library/moon/lunar_position.h"
 #include "library/moon/lunar_texts.h"
 #include "library/moon/moonrise.h"
-#include "library/sun/solar_position.h"
 #include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/rise_set_geometry.h"
 
@@ -39,7 +41,7 @@ void CalcMoon(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, 
   WriteText(Lmoon, MoonAngleText(CalcDegrees(moon.lambda) + nutation.dpsi).view());
   WriteText(Latmoon, MoonAngleText(CalcDegrees(moon.beta)).view());
 
-  const EquatorialPosition eq = EclipticToEquatorial(context, moon.lambda, moon.beta, -1);
+  const EquatorialPosition eq = EclipticToEquatorial(context, moon.lambda, moon.beta);
   WriteText(RaMoon, MoonHourText(CalcDegrees(eq.alpha / 15)).view());
   WriteText(DecMoon, MoonDeclinationText(CalcDegrees(eq.delta)).view());
   WriteText(Parallax, MoonAngleText(CalcDegrees(moon.parallax)).view());

@@ -2,20 +2,20 @@
 
 #include <cmath>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
-#include "library/sun/result_texts.h"
+#include "library/core/result_texts.h"
 
 namespace nuvari {
 
 double LunarPhase(double pie, double d, double lambda, double beta, double lambda_sun,
                   double m_sun) {
-  const double t = d / 36525;
+  const double t = d / kDaysPerCentury;
   // Angular distance between the Moon and the Sun.
   const double psi = CalcACS(std::cos(beta) * std::cos(lambda - lambda_sun));
   // The Moon's mean anomaly with the constants of the nutation's series.
   const double revolutions = 1325.552359 * t;
-  const double mpn =
-      CalcRadians(296.1046 + 360 * (revolutions - Int(revolutions)) + 0.009192 * t * t);
+  const double mpn = CalcRadians(296.1046 + 360 * FractionOfTurns(revolutions) + 0.009192 * t * t);
   // The angle Sun-Moon-Earth differs from pi - psi by the Sun's finite distance.
   const double c = CalcRadians(0.1468 * std::sin(psi) * (1 - 0.0549 * std::sin(mpn)) /
                                (1 - 0.0167 * std::sin(m_sun)));

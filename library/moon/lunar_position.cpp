@@ -1,18 +1,17 @@
 #include "library/moon/lunar_position.h"
+// Reference: J. Meeus, Astronomical Formulae for Calculators, the position of the Moon: the mean
+// elements L', M, M', D, F, and the series of longitude,
+// latitude and horizontal parallax in D, M, M', F with the eccentricity factor E.
 
 #include <cmath>
 #include <span>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
 #include "library/moon/lunar_series.h"
 
 namespace nuvari {
 namespace {
-
-constexpr double kFullTurn = 6.283185308;
-
-// Fraction of a number of revolutions, 0 <= frac < 1 also before 1900 (Int is the floor).
-double Frac(double x) { return x - Int(x); }
 
 // The mean elements of the series' arguments, radians.
 struct ArgumentElements {
@@ -60,17 +59,18 @@ double Cosine(double a) { return std::cos(a); }
 }  // namespace
 
 MoonPositionResult MoonPosition(double d) {
-  const double t = d / 36525;
+  const double t = d / kDaysPerCentury;
   const double t2 = t * t;
 
   // Mean elements, degrees; the whole revolutions since 1900 are dropped, the rest is kept
   // unreduced.
-  double lp = 270.434164 + 360 * Frac(d / 27.32158213) - (0.001133 - 0.0000019 * t) * t2;
-  double m = 358.475833 + 360 * Frac(d / 365.2596407) - (0.0000033 * t + 0.00015) * t2;
-  double mp = 296.104608 + 360 * Frac(d / 27.55455094) + (0.0000144 * t + 0.009192) * t2;
-  double elongation = 350.737486 + 360 * Frac(d / 29.53058868) - (0.001436 - 0.0000019 * t) * t2;
-  double f = 11.250889 + 360 * Frac(d / 27.21222039) - (0.0000003 * t + 0.003211) * t2;
-  double om = 259.183275 - 360 * Frac(d / 6798.363307) + (0.000022 * t + 0.002078) * t2;
+  double lp = 270.434164 + 360 * FractionOfTurns(d / 27.32158213) - (0.001133 - 0.0000019 * t) * t2;
+  double m = 358.475833 + 360 * FractionOfTurns(d / 365.2596407) - (0.0000033 * t + 0.00015) * t2;
+  double mp = 296.104608 + 360 * FractionOfTurns(d / 27.55455094) + (0.0000144 * t + 0.009192) * t2;
+  double elongation =
+      350.737486 + 360 * FractionOfTurns(d / 29.53058868) - (0.001436 - 0.0000019 * t) * t2;
+  double f = 11.250889 + 360 * FractionOfTurns(d / 27.21222039) - (0.0000003 * t + 0.003211) * t2;
+  double om = 259.183275 - 360 * FractionOfTurns(d / 6798.363307) + (0.000022 * t + 0.002078) * t2;
 
   // Additive terms: the long-period inequalities and the node's terms.
   const double s1 = std::sin(CalcRadians(51.2 + 20.2 * t));

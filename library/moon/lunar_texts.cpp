@@ -24,10 +24,7 @@ ResultText MoonDeclinationText(double degrees) {
 
 ResultText MoonTimeText(double hours, double minutes) {
   hours = ReduceOnce(hours, 24);
-  if (minutes == 60) {
-    minutes = 0;
-    hours = hours + 1;
-  }
+  if (CarrySixty(minutes)) hours = hours + 1;
   if (hours >= 24) hours = hours - 24;
   ResultText text;
   text.BlankLed(hours).Append(u'h').BlankLed(minutes).Append(u'm');

@@ -2,7 +2,7 @@
 // The text forms of the lunar ephemeris results. Angles and times are split into whole units
 // carrying the sign, minutes and seconds; a value between -1 and 0 keeps its sign on the zero
 // whole units ("-0", "-00").
-#include "library/sun/result_texts.h"
+#include "library/core/result_texts.h"
 
 namespace nuvari {
 

@@ -1,9 +1,13 @@
 #include "library/moon/moonrise.h"
+// Method: a first estimate from the apparent place at the instant, then two passes at the
+// estimated moments, the horizon corrected for the semi-diameter, refraction and parallax.
 
 #include <cmath>
 
 #include "library/core/calendar.h"
 #include "library/core/numeric.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/nutation.h"
 #include "library/moon/lunar_position.h"
 #include "library/timecoord/rise_set_geometry.h"
 #include "library/timecoord/sidereal_time.h"
@@ -19,34 +23,10 @@ RiseSetGeometry HorizonStep(EphemerisContext& context, double t, double phi) {
   // Semi-diameter plus 34' of refraction less the parallax; usually slightly negative.
   const double x = 0.27249 * std::sin(moon.parallax) + 0.0098902 - moon.parallax;
   const EquatorialPosition eq =
-      EclipticToEquatorial(context, moon.lambda + CalcRadians(dpsi), moon.beta, -1);
+      EclipticToEquatorial(context, moon.lambda + CalcRadians(dpsi), moon.beta);
   const double alpha_hours = CalcDegrees(eq.alpha / 15);
   return RiseSetHourAngles(phi, eq.delta, alpha_hours, x);
 }
-
-// Universal time of a Greenwich sidereal time on the Greenwich date.
-struct UniversalTime {
-  double hours;          // decimal hours
-  double whole_hours;    // whole hours of the split
-  double whole_minutes;  // whole minutes of the split
-};
-
-class SiderealToUniversal {
- public:
-  SiderealToUniversal(std::int16_t yr, std::int16_t mn, double dy) : yr_(yr), mn_(mn), dy_(dy) {}
-
-  UniversalTime operator()(double gst) const {
-    UniversalTime ut{};
-    double seconds = 0;
-    Gtime(gst, yr_, mn_, dy_, ut.hours, -1, ut.whole_hours, ut.whole_minutes, seconds);
-    return ut;
-  }
-
- private:
-  std::int16_t yr_;
-  std::int16_t mn_;
-  double dy_;
-};
 
 bool NearGreenwichMidnight(double ut) { return ut > 23 || ut < 1; }
 
@@ -57,7 +37,8 @@ MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t 
   MoonRiseSetResult result{};
   const double d0 = DayNumber(day0, Mo, Y);  // 0 h universal time of the Greenwich date
   const double lambda_h = lambda_obs / 15;
-  const SiderealToUniversal to_universal(Y, Mo, day0);
+  // Universal time of a Greenwich sidereal time on the Greenwich date.
+  const auto to_universal = [&](double gst) { return UniversalTimeOfSidereal(gst, Y, Mo, day0); };
 
   // First estimate from the position at the instant of the call.
   RiseSetGeometry h = HorizonStep(context, d, phi);
@@ -93,12 +74,12 @@ MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t 
 
   // Just under half a minute of sidereal time first, so that dropping the seconds rounds to
   // the nearest minute.
-  const UniversalTime rise = to_universal(gst_rise + 0.008333);
-  const UniversalTime set = to_universal(gst_set + 0.008333);
-  result.rise_hours = rise.whole_hours;
-  result.rise_minutes = rise.whole_minutes;
-  result.set_hours = set.whole_hours;
-  result.set_minutes = set.whole_minutes;
+  const UniversalTimeOfDay rise = to_universal(gst_rise + 0.008333);
+  const UniversalTimeOfDay set = to_universal(gst_set + 0.008333);
+  result.rise_hours = rise.h;
+  result.rise_minutes = rise.m;
+  result.set_hours = set.h;
+  result.set_minutes = set.m;
   return result;
 }
 

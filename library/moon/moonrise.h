@@ -4,12 +4,13 @@
 // the Moon's position at the estimated moments.
 #include <cstdint>
 
-#include "library/sun/solar_position.h"
+#include "library/ephemeris/context.h"
+#include "library/timecoord/rise_set_geometry.h"
 
 namespace nuvari {
 
 struct MoonRiseSetResult {
-  int status;  // rise/set status of the last horizon computation (kRisesAndSets etc.)
+  RiseSetStatus status;  // of the last horizon computation
   // Written only when status is kRisesAndSets:
   double rise_hours, rise_minutes;  // universal time of rising, whole hours and minutes
   double set_hours, set_minutes;    // universal time of setting

@@ -1,7 +1,7 @@
 #pragma once
 // How the planet looks from the Earth (elongation, size, phase, magnitude) and the text forms
 // of the planetary results.
-#include "library/sun/result_texts.h"
+#include "library/core/result_texts.h"
 
 namespace nuvari {
 

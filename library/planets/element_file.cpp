@@ -1,6 +1,5 @@
 #include "library/planets/element_file.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "library/core/constants.h"
+#include "library/core/module_path.h"
 #include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
 
@@ -30,10 +31,6 @@ constexpr const char* kFieldNames[kFieldsPerRecord] = {
     "E3",   "I0", "I1", "I2", "I3", "N0", "N1", "N2", "N3", "a",  "theta0", "V0"};
 
 std::atomic<const char*> testing_path{nullptr};
-
-// Its address lies in this module, so dladdr names the library file (or the program that has
-// the library's objects linked in).
-const char kModuleAnchor = 0;
 
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) noexcept { return c == '\r' || c == '\n'; }
@@ -177,9 +174,9 @@ PlanetElements EvaluateRecord(const RecordNumbers& numbers, double T) noexcept {
   // The whole revolutions of L1 T drop out; the fraction left (0..1, also before 1900) places
   // the planet on its orbit.
   const double revolutions = c[1] * T;
-  const double fraction = revolutions - Int(revolutions);
+  const double fraction = FractionOfTurns(revolutions);
   p.L = ReduceMeanLongitude((c[0] + 360 * fraction) + ((c[3] * T + c[2]) * T) * T);
-  p.n = c[1] * 0.009856263 + (c[2] + c[3]) / 36525;
+  p.n = c[1] * 0.009856263 + (c[2] + c[3]) / kDaysPerCentury;
   p.perihelion = Cubic(c + 4, T);
   p.e = Cubic(c + 8, T);
   p.inclination = Cubic(c + 12, T);
@@ -229,11 +226,7 @@ ElementTable ParseElements(std::string_view text, double T, std::string_view fil
 }
 
 std::size_t ElementFilePath(char* buffer, std::size_t capacity) noexcept {
-  Dl_info info{};
-  const char* module = nullptr;
-  if (::dladdr(&kModuleAnchor, &info) != 0 && info.dli_fname != nullptr) {
-    module = info.dli_fname;
-  }
+  const char* module = LoadedModuleName();
   // The folder as the loader names the module; Linux separates with "/".
   std::size_t folder = 0;
   if (module != nullptr) {

@@ -1,9 +1,13 @@
 #include "library/planets/perturbations.h"
+// Reference: J. Meeus, Astronomical Formulae for Calculators, the planets: the periodic
+// perturbations of Mercury, Venus and Mars in the mean anomalies, and those of Jupiter to
+// Neptune in the arguments v, P, Q, S, V, W, zeta and G, H.
 
 #include <array>
 #include <cmath>
 #include <span>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
 #include "library/planets/perturbation_tables.h"
 
@@ -15,11 +19,9 @@ using perturbation::CosineTerm;
 using perturbation::SeriesTerm;
 using perturbation::Trig;
 
-constexpr double kTwoPi = 6.283185308;
-
 // An angle of the outer planets' theory, radians, reduced into 0..2 pi with the floor, so that
 // dates before 1900 land in the same range.
-double ReduceAngle(double x) noexcept { return x - Int(x / kTwoPi) * kTwoPi; }
+double ReduceAngle(double x) noexcept { return RemoveWholeTurns(x, kFullTurn); }
 
 double AnomalyOf(Body body, const MeanAnomalies& m, double ME) noexcept {
   return body == Body::ME ? ME : m[static_cast<std::size_t>(body)];

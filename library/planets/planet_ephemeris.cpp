@@ -3,14 +3,16 @@
 #include <cmath>
 #include <string>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
+#include "library/core/result_texts.h"
 #include "library/core/runtime_error.h"
 #include "library/core/text_io.h"
+#include "library/ephemeris/context.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/planets/appearance.h"
 #include "library/planets/element_file.h"
 #include "library/planets/planet_position.h"
-#include "library/sun/result_texts.h"
-#include "library/sun/solar_position.h"
 #include "library/timecoord/greenwich_time.h"
 
 namespace nuvari {
@@ -34,7 +36,7 @@ void CalcPlanets(double Pie, std::u16string_view Pdate, std::u16string_view Ptim
                  double& Elongation, double& Phase, double& Magnitude, Bool16 edate) {
   // The Greenwich instant of the local date and time; the system clock is never used here.
   const double D = GreenwichInstantOf(u"N", Pdate, Ptime, Ptz, edate).day_number;
-  const double T = D / 36525;
+  const double T = D / kDaysPerCentury;
   // The whole file is read and closed before anything is computed or written.
   const ElementTable table = ReadElementTable(T);
   if (IP < 1 || IP > kPlanetCount) {
@@ -61,7 +63,7 @@ void CalcPlanets(double Pie, std::u16string_view Pdate, std::u16string_view Ptim
   lambda = lambda - 0.000099387 * std::cos(x) / std::cos(beta_before);
   beta = beta - 0.000099387 * std::sin(x) * std::sin(beta_before);
 
-  const EquatorialPosition equatorial = EclipticToEquatorial(context, lambda, beta, -1);
+  const EquatorialPosition equatorial = EclipticToEquatorial(context, lambda, beta);
   {
     ResultText text;
     AppendRightAscensionText(text, equatorial.alpha);

@@ -1,18 +1,22 @@
 #include "library/planets/planet_position.h"
+// Method: heliocentric place from the mean elements (mean longitude, perihelion, eccentricity,
+// inclination, node, semi-major axis) through Kepler's equation and the perturbations, reduced
+// to the ecliptic; geocentric place from the Sun's geometric position.
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
+#include "library/ephemeris/kepler.h"
+#include "library/ephemeris/solar_position.h"
 #include "library/planets/perturbations.h"
-#include "library/sun/solar_position.h"
 
 namespace nuvari {
 namespace {
 
-constexpr double kTwoPi = 6.283185308;
 constexpr double kLightDaysPerAu = 0.005775518;
 
 // An orbit that Kepler's equation can solve: 0 <= e < 1, and not zero where the corrections
@@ -59,7 +63,7 @@ PassResult RunPass(double pie, double T, int planet, const ElementTable& table, 
   const double cos_u = std::cos(u);
   double l_prime = std::atan((std::sin(u) * std::cos(i)) / cos_u) + node + CalcRadians(p.dlambda);
   if (cos_u < 0) l_prime = l_prime + pie;
-  l_prime = ReduceIntoTurnLoweringFirst(l_prime, kTwoPi);
+  l_prime = ReduceIntoTurnLoweringFirst(l_prime, kFullTurn);
 
   PassResult pass;
   pass.l_prime = l_prime;
@@ -74,7 +78,7 @@ PassResult RunPass(double pie, double T, int planet, const ElementTable& table, 
 }  // namespace
 
 PlanetPosition ComputePlanetPosition(double pie, double D, int planet, const ElementTable& table) {
-  const double T = D / 36525;
+  const double T = D / kDaysPerCentury;
   CheckEccentricity(planet, table.planet[static_cast<std::size_t>(planet)].e, "an eccentricity");
 
   const SolarPositionResult sun = SolarPosition(D);
@@ -104,7 +108,7 @@ PlanetPosition ComputePlanetPosition(double pie, double D, int planet, const Ele
   } else {
     lambda = std::atan(-rp * std::sin(x) / (R - rp * std::cos(x))) + LE + pie;
   }
-  lambda = ReduceIntoTurnLoweringFirst(lambda, kTwoPi);
+  lambda = ReduceIntoTurnLoweringFirst(lambda, kFullTurn);
   out.lambda = lambda;
   out.beta = std::atan((rp * std::sin(second.psi) * std::sin(lambda - second.l_prime)) /
                        (std::cos(second.psi) * R * std::sin(x)));

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
+#include "library/core/result_texts.h"
 #include "library/core/text_io.h"
-#include "library/sun/result_texts.h"
-#include "library/sun/solar_position.h"
+#include "library/ephemeris/context.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/solar_position.h"
 #include "library/sun/sunrise.h"
 #include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/rise_set_geometry.h"
@@ -13,7 +16,6 @@
 namespace nuvari {
 namespace {
 
-constexpr double kAberration = 0.00569;               // degrees, the annual aberration
 constexpr double kSemiDiameterAtOneUnit = 961.15876;  // arc seconds
 
 // "271 57 56": plain numbers separated by blanks.
@@ -104,7 +106,7 @@ void CalcSun(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, d
   const SolarPositionResult sun = SolarPosition(D);
   WritePlainTriple(TrueLongitude, SplitRoundedSexagesimal(CalcDegrees(sun.lambda)));
   TrueDistance = RoundToDecimals(sun.R, 5);
-  const EquatorialPosition true_position = EclipticToEquatorial(context, sun.lambda, 0, -1);
+  const EquatorialPosition true_position = EclipticToEquatorial(context, sun.lambda, 0);
   WritePlainTriple(TrueRa, SplitRoundedSexagesimal(CalcDegrees(true_position.alpha / 15)));
   WritePlainTriple(TrueDec, SplitRoundedSexagesimal(CalcDegrees(true_position.delta)));
 
@@ -113,7 +115,7 @@ void CalcSun(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, d
       CalcDegrees(sun.lambda) + InstantNutation(context).dpsi - kAberration;
   WritePlainTriple(ApparentLongitude, SplitSexagesimal(apparent_longitude));
   const EquatorialPosition apparent =
-      EclipticToEquatorial(context, CalcRadians(apparent_longitude), 0, -1);
+      EclipticToEquatorial(context, CalcRadians(apparent_longitude), 0);
   WriteText(ApparentRA, TwoDigitTriple(SplitSexagesimal(CalcDegrees(apparent.alpha / 15))).view());
   const double apparent_declination = CalcDegrees(apparent.delta);
   const Sexagesimal declination = SplitSexagesimal(apparent_declination);

@@ -1,46 +1,49 @@
 #include "library/sun/sunrise.h"
+// Method: rising and setting from the apparent place at the instant of the call, refined by a
+// second pass at each provisional time; astronomical twilight from the hour angles of zenith
+// distances 90 and 108 degrees.
 
 #include <cmath>
 
 #include "library/core/calendar.h"
+#include "library/core/constants.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
+#include "library/core/result_texts.h"
 #include "library/core/text_io.h"
-#include "library/sun/result_texts.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/nutation.h"
+#include "library/ephemeris/solar_position.h"
 #include "library/timecoord/rise_set_geometry.h"
 #include "library/timecoord/sidereal_time.h"
 
 namespace nuvari {
 namespace {
 
-constexpr double kAberration = 0.00569;  // degrees, the annual aberration
-constexpr double kHoursPerRadian = 3.819718634;
-constexpr double kDegreesPerRadian = 57.2957795131;  // of the twilight arc
-constexpr double kSolarPerSidereal = 0.9973;         // of the twilight duration
+constexpr double kTwilightDegreesPerRadian = 57.2957795131;  // of the twilight arc
+constexpr double kSolarPerSidereal = 0.9973;                 // of the twilight duration
 
 // The rise/set geometry of the Sun's apparent position at the day number Dx.
 RiseSetGeometry GeometryAt(EphemerisContext& context, double Dx, double phi) {
   const SolarPositionResult sun = SolarPosition(Dx);
   const NutationAngles nutation = Nutation(Dx);
-  const double lambda = sun.lambda + (nutation.dpsi - kAberration) * 0.01745329252;
-  const EquatorialPosition position = EclipticToEquatorial(context, lambda, 0, -1);
+  const double lambda = sun.lambda + (nutation.dpsi - kAberration) * kRadiansPerDegree;
+  const EquatorialPosition position = EclipticToEquatorial(context, lambda, 0);
   return RiseSetHourAngles(phi, position.delta, kHoursPerRadian * position.alpha,
                            kSunHorizonAllowance);
 }
 
-// Greenwich sidereal time to universal time on the local calendar date.
+// The local calendar date, on which sidereal times are turned into universal time.
 struct LocalDate {
   std::int16_t year, month;
   double day;
 };
 
-double UniversalTime(const LocalDate& date, double gst, ClockTime* split = nullptr) {
-  double ut = 0;
-  ClockTime parts{};
-  Gtime(gst, date.year, date.month, date.day, ut, -1, parts.h, parts.m, parts.s);
-  if (split != nullptr) *split = parts;
-  return ut;
+UniversalTimeOfDay UniversalTime(const LocalDate& date, double gst) {
+  return UniversalTimeOfSidereal(gst, date.year, date.month, date.day);
 }
+
+ClockTime Split(const UniversalTimeOfDay& ut) { return ClockTime{ut.h, ut.m, ut.s}; }
 
 }  // namespace
 
@@ -52,8 +55,8 @@ SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserv
 
   const LocalDate date{RoundToInt16(observer.year, "local year"),
                        RoundToInt16(observer.month, "local month"), observer.day};
-  const double ur = UniversalTime(date, ReduceOnce(first.Sr - observer.lon_hours, 24));
-  const double us = UniversalTime(date, ReduceOnce(first.Ss - observer.lon_hours, 24));
+  const double ur = UniversalTime(date, ReduceOnce(first.Sr - observer.lon_hours, 24)).hours;
+  const double us = UniversalTime(date, ReduceOnce(first.Ss - observer.lon_hours, 24)).hours;
 
   // The second passes take the position at the provisional times of the events.
   const double D0 = DayNumber(observer.day, date.month, date.year);
@@ -64,8 +67,8 @@ SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserv
   result.status = setting.status;
   if (setting.status != kRisesAndSets) return result;
 
-  UniversalTime(date, ReduceOnce(rising.Sr - observer.lon_hours, 24), &result.rise_ut);
-  UniversalTime(date, ReduceOnce(setting.Ss - observer.lon_hours, 24), &result.set_ut);
+  result.rise_ut = Split(UniversalTime(date, ReduceOnce(rising.Sr - observer.lon_hours, 24)));
+  result.set_ut = Split(UniversalTime(date, ReduceOnce(setting.Ss - observer.lon_hours, 24)));
   result.Ar = rising.Ar;
   result.As = setting.As;
   return result;
@@ -80,14 +83,8 @@ ClockTime LocalClockTime(ClockTime ut, double Ptz, std::u16string_view PWE,
   if (IsExactly(PSTD, u"D")) h = h + 1;
   h = ReduceOnce(h, 24);
   double s = WholeSeconds(ut.s);  // fails before any event time is written
-  if (s == 60) {
-    s = 0;
-    m = m + 1;
-  }
-  if (m == 60) {
-    m = 0;
-    h = h + 1;
-  }
+  if (CarrySixty(s)) m = m + 1;
+  if (CarrySixty(m)) h = h + 1;
   if (h >= 24) h = h - 24;
   return ClockTime{h, m, s};
 }
@@ -101,11 +98,11 @@ TwilightTimes SunTwilight(const ClockTime& rise, const ClockTime& set, double Pl
   if (c0 < -1 || c0 > 1) return result;
   // Hour angles at the horizon and at zenith distance 108 degrees, degrees; an argument of
   // exactly +-1 gives an infinite quotient and 0 or 180 degrees.
-  const double h0 = 90 - std::atan(c0 / std::sqrt(1 - c0 * c0)) * kDegreesPerRadian;
+  const double h0 = 90 - std::atan(c0 / std::sqrt(1 - c0 * c0)) * kTwilightDegreesPerRadian;
   const double c1 = (std::cos(CalcRadians(108)) - std::sin(phi) * std::sin(delta)) /
                     (std::cos(phi) * std::cos(delta));
   if (c1 < -1 || c1 > 1) return result;
-  const double h1 = 90 - std::atan(c1 / std::sqrt(1 - c1 * c1)) * kDegreesPerRadian;
+  const double h1 = 90 - std::atan(c1 / std::sqrt(1 - c1 * c1)) * kTwilightDegreesPerRadian;
   const double w = (h1 - h0) / 15 * kSolarPerSidereal;
 
   double morning = rise.h + rise.m / 60 - w;

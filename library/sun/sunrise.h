@@ -1,9 +1,9 @@
 #pragma once
 // Sunrise, sunset and their azimuths, and astronomical twilight, for the solar ephemeris.
-#include <cstdint>
 #include <string_view>
 
-#include "library/sun/solar_position.h"
+#include "library/ephemeris/context.h"
+#include "library/timecoord/rise_set_geometry.h"
 
 namespace nuvari {
 
@@ -25,7 +25,7 @@ struct ClockTime {
 };
 
 struct SunRiseSetResult {
-  int status;  // kRisesAndSets, kNeverRises, kNeverSets or kNoGeometry of RiseSetHourAngles
+  RiseSetStatus status;  // of the last RiseSetHourAngles
   // Produced only when status is kRisesAndSets:
   ClockTime rise_ut, set_ut;  // universal times, seconds to tenths
   double Ar, As;              // azimuths of rising and setting, radians from north through east

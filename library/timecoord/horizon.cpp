@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "library/core/constants.h"
 #include "library/core/numeric.h"
 
 namespace nuvari {
 namespace {
 
-constexpr double kFullTurn = 6.283185308;  // ten-digit 2 pi
 constexpr double kSmallestCosine = 1e-20;  // keeps the azimuth's division finite
 // How far rounding can carry the cosine of the azimuth past +-1 for an object on the meridian.
 constexpr double kCosineSlack = 1e-9;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "library/core/calendar.h"
+#include "library/core/constants.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
 
@@ -13,7 +14,6 @@ namespace {
 constexpr double kRadiansPerTimeSecond = 7.272205e-05;  // one second of right ascension
 constexpr double kRadiansPerArcSecond = 4.848137e-06;   // one second of arc
 constexpr double kTurn = 6.2831853;                     // eight-digit full turn
-constexpr double kDaysPerCentury = 36525;
 constexpr double kDaysPerYear = 365.2425;
 
 }  // namespace

@@ -1,4 +1,8 @@
 #include "library/timecoord/rise_set_geometry.h"
+// Method: the sidereal times and azimuths at which an object of fixed right ascension and
+// declination meets the horizon lowered by the allowance x, from the semi-diurnal arc at the
+// observer's latitude, the allowance applied through the angle at which the path meets the
+// horizon.
 
 #include <charconv>
 #include <cmath>
@@ -6,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "library/core/constants.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
 #include "library/core/text_io.h"
@@ -15,9 +20,7 @@
 namespace nuvari {
 namespace {
 
-constexpr double kPoleThreshold = 1e-10;         // cos(delta) * cos(phi) below this: a pole
-constexpr double kHoursPerRadian = 3.819718634;  // ten digits, not derived from Pie
-constexpr double kFullTurn = 6.283185308;        // ten-digit full turn of the azimuths
+constexpr double kPoleThreshold = 1e-10;  // cos(delta) * cos(phi) below this: a pole
 constexpr double kDayHours = 24;
 constexpr double kRefractionMinutes = 34;  // horizon allowance of a star, arc minutes
 
@@ -65,13 +68,9 @@ void WriteEventTime(double S, double Lng, std::int16_t year, std::int16_t month,
   double g = S - Lng;
   if (g < 0) g = g + kDayHours;
   // Then universal time on the local date.
-  double gtm = 0;
-  double hs = 0;
-  double ms = 0;
-  double ss = 0;
-  Gtime(g, year, month, day, gtm, -1, hs, ms, ss);
+  const UniversalTimeOfDay ut = UniversalTimeOfSidereal(g, year, month, day);
   // Universal hour to the local clock; the daylight hour counts only west of Greenwich.
-  double h = hs;
+  double h = ut.h;
   if (Ptz > 0) {
     h = IsExactly(PSTD, u"S") ? h - Ptz : h - (Ptz - 1);
   } else {
@@ -83,7 +82,7 @@ void WriteEventTime(double S, double Lng, std::int16_t year, std::int16_t month,
   char16_t text[2 * kFieldSize + 1];
   std::size_t n = ClockField(h, true, text);
   text[n++] = u':';
-  n += ClockField(ms, false, text + n);
+  n += ClockField(ut.m, false, text + n);
   WriteText(time, std::u16string_view(text, n));
 }
 

@@ -7,14 +7,16 @@
 
 namespace nuvari {
 
-// Rise/set status.
-inline constexpr int kRisesAndSets = 0;
-inline constexpr int kNeverRises = 1;
-inline constexpr int kNeverSets = -1;
-inline constexpr int kNoGeometry = 2;  // observer or object at a pole
+// Rise/set status; RiseSet reports its value in err1.
+enum RiseSetStatus : int {
+  kRisesAndSets = 0,
+  kNeverRises = 1,
+  kNeverSets = -1,
+  kNoGeometry = 2,  // observer or object at a pole
+};
 
 struct RiseSetGeometry {
-  int status;  // kRisesAndSets, kNeverRises, kNeverSets or kNoGeometry
+  RiseSetStatus status;
   // Produced only when status is kRisesAndSets:
   double Sr, Ss;  // local sidereal times of rising and setting, hours, 0..24
   double Ar, As;  // azimuths of rising and setting, radians from north through east

@@ -1,8 +1,12 @@
 #include "library/timecoord/sidereal_time.h"
+// Method: Greenwich mean sidereal time at 0h universal time of January 0 as Newcomb's
+// 6.6460656 + 2400.051262 T + 0.00002581 T^2 hours (T in Julian centuries from 1900), carried
+// to the date at 0.0657098 hours a day and to the time at 1.002737908 sidereal hours an hour.
 
 #include <cmath>
 
 #include "library/core/calendar.h"
+#include "library/core/constants.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
 #include "library/core/text_io.h"
@@ -38,30 +42,51 @@ LocalInstant ReadLocalInstant(std::u16string_view Pdate, std::u16string_view Pti
   return local;
 }
 
-}  // namespace
-
-void Gtime(double tim, std::int16_t yr, std::int16_t mn, double dy, double& gtm, double sw2,
-           double& hs, double& ms, double& ss) {
+// Greenwich sidereal time at 0h universal time of the date, before any wrap.
+double SiderealAtZeroHours(std::int16_t yr, std::int16_t mn, double dy) {
   const double d1 = DayNumber(dy, mn, yr);
   const double d0 = DayNumber(0, 1, yr);  // January 0.0, the start of the year
-  const double t = d0 / 36525;
+  const double t = d0 / kDaysPerCentury;
   // Sidereal time at 0h UT of January 0, less 24 hours for every year since 1900, so that no
   // large number is formed.
   const double r0 = (2.581e-05 * t + 0.051262) * t + 6.6460656;
   const double b = 24 - r0 - 2400 * (t - (yr - 1900.0) / 100);
-  double t0 = 0.0657098 * (d1 - d0) - b;
+  return 0.0657098 * (d1 - d0) - b;
+}
+
+}  // namespace
+
+double SiderealTimeOfUniversal(double ut, std::int16_t yr, std::int16_t mn, double dy) {
+  double gst = SiderealAtZeroHours(yr, mn, dy) + ut * kSiderealPerSolar;
+  if (gst > 24) gst = gst - 24;
+  if (gst < 0) gst = gst + 24;
+  return gst;
+}
+
+UniversalTimeOfDay UniversalTimeOfSidereal(double gst, std::int16_t yr, std::int16_t mn,
+                                           double dy) {
+  double t0 = SiderealAtZeroHours(yr, mn, dy);
+  if (t0 < 0) t0 = t0 + 24;
+  double u = gst - t0;
+  if (u < 0) u = u + 24;
+  UniversalTimeOfDay result{};
+  result.hours = u * kSolarPerSidereal;
+  ConvertFromDecimal(result.hours, result.s, result.m, result.h);
+  return result;
+}
+
+void Gtime(double tim, std::int16_t yr, std::int16_t mn, double dy, double& gtm, double sw2,
+           double& hs, double& ms, double& ss) {
+  // sw2 exactly 1 asks for sidereal time; any other value for universal time.
   if (sw2 == 1) {
-    double gst = t0 + tim * kSiderealPerSolar;
-    if (gst > 24) gst = gst - 24;
-    if (gst < 0) gst = gst + 24;
-    gtm = gst;
+    gtm = SiderealTimeOfUniversal(tim, yr, mn, dy);
     return;
   }
-  if (t0 < 0) t0 = t0 + 24;
-  double u = tim - t0;
-  if (u < 0) u = u + 24;
-  gtm = u * kSolarPerSidereal;
-  ConvertFromDecimal(gtm, ss, ms, hs);
+  const UniversalTimeOfDay ut = UniversalTimeOfSidereal(tim, yr, mn, dy);
+  gtm = ut.hours;
+  hs = ut.h;
+  ms = ut.m;
+  ss = ut.s;
 }
 
 void CalcHourAngle(std::u16string_view Pdate, std::u16string_view Ptime, std::u16string_view PSTD,
@@ -80,11 +105,7 @@ void CalcHourAngle(std::u16string_view Pdate, std::u16string_view Ptime, std::u1
     if (hour < 0) hour = hour + 24;
   }
   const double ut = ConvertToDecimal(0, local.minute, hour);
-  double gst = 0;
-  double unused_h = 0;
-  double unused_m = 0;
-  double unused_s = 0;
-  Gtime(ut, local.year, local.month, local.day, gst, 1, unused_h, unused_m, unused_s);
+  const double gst = SiderealTimeOfUniversal(ut, local.year, local.month, local.day);
   const double ra = ConvertToDecimal(RAseconds, RAminutes, RAhours);
   double lst = longitude / 15 + gst;
   if (lst > 24) lst = lst - 24;

@@ -13,6 +13,19 @@ namespace nuvari {
 void Gtime(double tim, std::int16_t yr, std::int16_t mn, double dy, double& gtm, double sw2,
            double& hs, double& ms, double& ss);
 
+// The two directions of Gtime.
+//   Given:     ut or gst  hours; yr, mn, dy  Greenwich date
+//   Returned:  the Greenwich sidereal time of a universal time, hours, wrapped once into 0..24;
+//              or the universal time of a Greenwich sidereal time, hours, with its split into
+//              whole hours, whole minutes and seconds to tenths
+//   Fails:     never for a date the day number accepts; not-a-number flows through.
+double SiderealTimeOfUniversal(double ut, std::int16_t yr, std::int16_t mn, double dy);
+struct UniversalTimeOfDay {
+  double hours;
+  double h, m, s;  // as ConvertFromDecimal splits `hours`
+};
+UniversalTimeOfDay UniversalTimeOfSidereal(double gst, std::int16_t yr, std::int16_t mn, double dy);
+
 // Local hour angle of an object of right ascension RAhours RAminutes RAseconds.
 //   Given:     Pdate, Ptime  local date (month first) and clock time, or the system clock when
 //              userealtime is exactly "Y"; PSTD  "S" standard time, else daylight time (applied

@@ -28,11 +28,16 @@ std::string LoadError() {
   return why != nullptr ? why : "unknown reason";
 }
 
+// A loaded library. `calls` counts the threads inside its DllGetClassObject: until such a call
+// has counted the reference it hands out, the library's DllCanUnloadNow may still say yes, and
+// the library must stay all the same. Entries are held by pointer, so that a caller's stays put
+// while others come and go; `calls` and the list change only under LibrariesLock.
 struct LoadedLibrary {
   std::string path;
   void* handle = nullptr;
   CanUnloadNowEntry can_unload_now = nullptr;
   GetClassObjectEntry get_class_object = nullptr;
+  int calls = 0;
 };
 
 std::mutex& LibrariesLock() {
@@ -40,8 +45,8 @@ std::mutex& LibrariesLock() {
   return lock;
 }
 
-std::vector<LoadedLibrary>& Libraries() {
-  static std::vector<LoadedLibrary> libraries;
+std::vector<std::unique_ptr<LoadedLibrary>>& Libraries() {
+  static std::vector<std::unique_ptr<LoadedLibrary>> libraries;
   return libraries;
 }
 
@@ -67,32 +72,41 @@ Entry Lookup(void* handle, const char* name) {
   return entry;
 }
 
-// The class object's entry point of the library at `path`, loading it once.
-HResult EntryOf(const std::string& path, const std::string& what, GetClassObjectEntry* out) {
+// The library at `path`, loaded once, with one more call in flight (see LoadedLibrary): the
+// caller calls its DllGetClassObject and then gives the call back with EndCall.
+HResult BeginCall(const std::string& path, const std::string& what, LoadedLibrary** out) {
   std::lock_guard<std::mutex> guard(LibrariesLock());
-  for (const LoadedLibrary& l : Libraries()) {
-    if (l.path == path) {
-      *out = l.get_class_object;
+  for (const std::unique_ptr<LoadedLibrary>& l : Libraries()) {
+    if (l->path == path) {
+      ++l->calls;
+      *out = l.get();
       return kOk;
     }
   }
+  auto l = std::make_unique<LoadedLibrary>();
+  Libraries().reserve(Libraries().size() + 1);  // so that keeping it below cannot fail
   std::string why;
   void* handle = OpenLibrary(path, &why);
   if (handle == nullptr) return Fail(kModuleNotFound, what + ": cannot load " + path + ": " + why);
-  LoadedLibrary l;
-  l.path = path;
-  l.handle = handle;
-  l.can_unload_now = Lookup<CanUnloadNowEntry>(handle, "DllCanUnloadNow");
-  l.get_class_object = Lookup<GetClassObjectEntry>(handle, "DllGetClassObject");
-  if (l.can_unload_now == nullptr || l.get_class_object == nullptr) {
+  l->path = path;
+  l->handle = handle;
+  l->can_unload_now = Lookup<CanUnloadNowEntry>(handle, "DllCanUnloadNow");
+  l->get_class_object = Lookup<GetClassObjectEntry>(handle, "DllGetClassObject");
+  if (l->can_unload_now == nullptr || l->get_class_object == nullptr) {
     ::dlclose(handle);
     return Fail(kEntryPointMissing, what + ": " + path +
                                         " is not a component library (no DllGetClassObject or "
                                         "DllCanUnloadNow)");
   }
-  Libraries().push_back(l);
-  *out = l.get_class_object;
+  l->calls = 1;
+  *out = l.get();
+  Libraries().push_back(std::move(l));
   return kOk;
+}
+
+void EndCall(LoadedLibrary* library) noexcept {
+  std::lock_guard<std::mutex> guard(LibrariesLock());
+  --library->calls;
 }
 
 HResult FindClass(const Guid& class_id, ClassRecord* out) {
@@ -122,10 +136,11 @@ HResult GetClassObject(const Guid& class_id, const Guid& interface_id, void** ou
     HResult hr = FindClass(class_id, &record);
     if (Failed(hr)) return hr;
     const std::string what = ClassName(record);
-    GetClassObjectEntry entry = nullptr;
-    hr = EntryOf(record.library_path, what, &entry);
+    LoadedLibrary* library = nullptr;
+    hr = BeginCall(record.library_path, what, &library);
     if (Failed(hr)) return hr;
-    hr = entry(&class_id, &interface_id, out);
+    hr = library->get_class_object(&class_id, &interface_id, out);
+    EndCall(library);
     if (Failed(hr)) {
       *out = nullptr;
       return Fail(hr == kNoInterface ? kNoInterface : kClassNotAvailable,
@@ -206,12 +221,16 @@ HResult TypeLibraryOfClass(const Guid& class_id, TypeLibrary* out) noexcept {
   }
 }
 
+// A library with a DllGetClassObject call in flight is in use, whatever it answers. Its own count
+// covers the rest: its objects, class-object references and locks hold it, and it gives up the
+// last of them through ComponentReleaseServerReference, so that once it says yes no thread is left
+// running its code.
 void FreeUnusedLibraries() noexcept {
   std::lock_guard<std::mutex> guard(LibrariesLock());
-  std::vector<LoadedLibrary>& libraries = Libraries();
+  std::vector<std::unique_ptr<LoadedLibrary>>& libraries = Libraries();
   for (std::size_t i = 0; i < libraries.size();) {
-    if (libraries[i].can_unload_now() == kOk) {
-      ::dlclose(libraries[i].handle);
+    if (libraries[i]->calls == 0 && libraries[i]->can_unload_now() == kOk) {
+      ::dlclose(libraries[i]->handle);
       libraries.erase(libraries.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
@@ -253,3 +272,9 @@ HResult RegisterServerFile(const std::string& path, bool unregister) noexcept {
 }
 
 }  // namespace component
+
+extern "C" std::uint64_t ComponentReleaseServerReference(std::atomic<long>* count,
+                                                         std::uint64_t result) noexcept {
+  count->fetch_sub(1, std::memory_order_release);
+  return result;
+}

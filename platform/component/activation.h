@@ -11,7 +11,10 @@
 //
 // The class is looked up in the registration store (registry.h); its library file is loaded once
 // per path and asked through DllGetClassObject for the class object, which creates the instance.
-// FreeUnusedLibraries unloads the libraries whose DllCanUnloadNow agrees.
+// FreeUnusedLibraries unloads the libraries whose DllCanUnloadNow agrees. Every function here may
+// be called from any thread at any time.
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,7 +42,8 @@ HResult ClassIdFromProgId(std::u16string_view prog_id, Guid* out) noexcept;
 HResult ClassIdFromProgId(std::string_view prog_id, Guid* out) noexcept;
 // The type library registered for a class, read from its library file without loading it.
 HResult TypeLibraryOfClass(const Guid& class_id, TypeLibrary* out) noexcept;
-// Unloads every loaded library whose DllCanUnloadNow answers kOk.
+// Unloads every loaded library whose DllCanUnloadNow answers kOk, but none that another thread's
+// GetClassObject is still calling into.
 void FreeUnusedLibraries() noexcept;
 // The number of component libraries currently loaded by activation.
 std::size_t LoadedLibraryCount() noexcept;
@@ -49,3 +53,11 @@ std::size_t LoadedLibraryCount() noexcept;
 HResult RegisterServerFile(const std::string& path, bool unregister) noexcept;
 
 }  // namespace component
+
+// For component libraries: drops one reference from a library's count of outstanding objects,
+// class-object references and locks (the count its DllCanUnloadNow reads), with release order,
+// and returns `result`. Once that count can read zero, FreeUnusedLibraries on another thread may
+// unmap the library, so the library must run none of its own instructions after the drop: it
+// jumps here as its last act, in place of returning, and this returns to the library's caller.
+extern "C" std::uint64_t ComponentReleaseServerReference(std::atomic<long>* count,
+                                                         std::uint64_t result) noexcept;

@@ -1,6 +1,8 @@
 #include "platform/component/registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,11 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <new>
-#include <sstream>
+#include <unordered_map>
 
 #include "platform/component/error_info.h"
 
@@ -21,6 +24,8 @@ namespace {
 
 constexpr char kSource[] = "component registry";
 constexpr char kHeader[] = "component-registry 1";
+constexpr char kLimitText[] = "1 MiB";
+static_assert(kMaxRegistryBytes == 1024 * 1024, "kLimitText names the limit");
 
 HResult Fail(HResult code, const std::string& description) noexcept {
   return SetErrorInfo(code, std::string_view(kSource), description);
@@ -70,128 +75,167 @@ bool ReadVersion(std::string_view text, std::uint16_t* major, std::uint16_t* min
   return read(text.substr(0, dot), major) && read(text.substr(dot + 1), minor);
 }
 
-// Parses the store's text; false with "line N: reason" in *why.
-bool ParseStore(std::string_view text, RegistryContents* out, std::string* why) {
-  *out = RegistryContents();
-  std::size_t at = 0;
-  std::size_t line_number = 0;
-  bool header_seen = false;
-  while (at < text.size()) {
-    const std::size_t eol = std::min(text.find('\n', at), text.size());
-    std::string_view line = text.substr(at, eol - at);
-    at = eol + 1;
-    ++line_number;
-    const auto refuse = [&](const char* reason) {
-      *why = "line " + std::to_string(line_number) + ": " + reason;
-      return false;
-    };
-    if (line.find('\0') != std::string_view::npos) return refuse("a zero byte");
-    if (line.empty() || line[0] == '#') continue;
-    if (!header_seen) {
-      if (line != kHeader)
-        return refuse("not a registration store (expected component-registry 1)");
-      header_seen = true;
-      continue;
-    }
-    const std::vector<std::string_view> f = SplitTabs(line);
-    if (f[0] == "class") {
-      ClassRecord r;
-      const auto id = f.size() == 6 ? ParseGuid(f[1]) : std::nullopt;
-      const auto library = f.size() == 6 ? ParseGuid(f[4]) : std::nullopt;
-      if (!id || !library || !IsWord(f[2]) || !IsWord(f[3]) || !IsStorablePath(f[5])) {
-        return refuse("a class record needs {class} progid threading {typelib} path");
-      }
-      r.class_id = *id;
-      r.prog_id = std::string(f[2]);
-      r.threading_model = std::string(f[3]);
-      r.type_library_id = *library;
-      r.library_path = std::string(f[5]);
-      out->classes.push_back(std::move(r));
-    } else if (f[0] == "progid") {
-      const auto id = f.size() == 3 ? ParseGuid(f[2]) : std::nullopt;
-      if (!id || !IsWord(f[1])) return refuse("a progid record needs progid {class}");
-      out->prog_ids.push_back({std::string(f[1]), *id});
-    } else if (f[0] == "typelib") {
-      TypeLibraryRecord r;
-      const auto id = f.size() == 4 ? ParseGuid(f[1]) : std::nullopt;
-      if (!id || !ReadVersion(f[2], &r.major_version, &r.minor_version) || !IsStorablePath(f[3])) {
-        return refuse("a typelib record needs {typelib} major.minor path");
-      }
-      r.id = *id;
-      r.library_path = std::string(f[3]);
-      out->type_libraries.push_back(std::move(r));
-    } else {
-      return refuse("unknown record");
-    }
-  }
-  if (!header_seen && !text.empty()) {
-    *why = "line 1: not a registration store (expected component-registry 1)";
-    return false;
-  }
-  return true;
+std::string ClassLine(const ClassRecord& r) {
+  return "class\t" + GuidText(r.class_id) + '\t' + r.prog_id + '\t' + r.threading_model + '\t' +
+         GuidText(r.type_library_id) + '\t' + r.library_path;
 }
 
-std::string StoreText(const RegistryContents& contents) {
-  std::ostringstream out;
-  out << kHeader << '\n';
-  for (const ClassRecord& r : contents.classes) {
-    out << "class\t" << GuidText(r.class_id) << '\t' << r.prog_id << '\t' << r.threading_model
-        << '\t' << GuidText(r.type_library_id) << '\t' << r.library_path << '\n';
-  }
-  for (const ProgIdRecord& r : contents.prog_ids) {
-    out << "progid\t" << r.prog_id << '\t' << GuidText(r.class_id) << '\n';
-  }
-  for (const TypeLibraryRecord& r : contents.type_libraries) {
-    out << "typelib\t" << GuidText(r.id) << '\t' << r.major_version << '.' << r.minor_version
-        << '\t' << r.library_path << '\n';
-  }
-  return out.str();
+std::string ProgIdLine(const ProgIdRecord& r) {
+  return "progid\t" + r.prog_id + '\t' + GuidText(r.class_id);
 }
 
-// Refuses a store that is not a regular file, or that users other than its owner (or an owner
-// other than us) could write, and a folder that anyone may rewrite.
-HResult CheckSafe(const std::string& path) {
+std::string TypeLibraryLine(const TypeLibraryRecord& r) {
+  return "typelib\t" + GuidText(r.id) + '\t' + std::to_string(r.major_version) + '.' +
+         std::to_string(r.minor_version) + '\t' + r.library_path;
+}
+
+// The store as named (COMPONENT_REGISTRY or the per-user path) and the file that holds it, where
+// its symbolic links lead: that file is read, locked beside and replaced.
+struct StoreFile {
+  std::string named;
+  std::string target;
+};
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool OwnedByUsOrRoot(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// "registry PATH", and where its links led.
+std::string Where(const StoreFile& store) {
+  if (store.target == store.named) return "registry " + store.named;
+  return "registry " + store.named + " (a link to " + store.target + ")";
+}
+
+// Refuses a folder that someone else could rewrite: one that others may write (unless only the
+// owners of its files may replace them) or one that belongs to another user.
+HResult CheckFolder(const StoreFile& store, const std::string& folder_path) {
   struct stat folder;
-  const std::string folder_path = FolderOf(path);
-  if (::stat(folder_path.c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH) != 0 &&
-      (folder.st_mode & S_ISVTX) == 0) {
-    return Fail(kAccessDenied, "registry " + path + ": its folder " + folder_path +
+  if (::stat(folder_path.c_str(), &folder) != 0) return kOk;  // missing: it holds no store yet
+  if ((folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) == 0) {
+    return Fail(kAccessDenied, Where(store) + ": its folder " + folder_path +
                                    " can be written by other users; refusing to use it");
   }
-  struct stat file;
-  if (::stat(path.c_str(), &file) != 0) {
-    if (errno == ENOENT) return kOk;
-    return Fail(kStoreIo, "registry " + path + ": " + ErrnoText());
-  }
-  if (!S_ISREG(file.st_mode)) return Fail(kStoreIo, "registry " + path + ": not a regular file");
-  if ((file.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
-      (file.st_uid != ::geteuid() && file.st_uid != 0)) {
-    return Fail(kAccessDenied,
-                "registry " + path + ": can be written by other users; refusing to use it");
+  if (!OwnedByUsOrRoot(folder.st_uid)) {
+    return Fail(kAccessDenied, Where(store) + ": its folder " + folder_path +
+                                   " belongs to another user; refusing to use it");
   }
   return kOk;
 }
 
-HResult ReadStoreAt(const std::string& path, RegistryContents* out) {
-  if (path.empty()) {
+// Follows the symbolic links from the named path to the file that holds the store. Whoever can
+// rewrite a link chooses the store, so each link, and the folder of each, must be safe too.
+HResult Resolve(const std::string& named, StoreFile* out) {
+  constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
+  StoreFile store{named, named};
+  for (int links = 0;; ++links) {
+    HResult hr = CheckFolder(store, FolderOf(store.target));
+    if (Failed(hr)) return hr;
+    struct stat info;
+    // A missing or unreadable file is reported by whoever opens it.
+    if (::lstat(store.target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    if (!OwnedByUsOrRoot(info.st_uid)) {
+      return Fail(kAccessDenied, "registry " + named + ": the symbolic link " + store.target +
+                                     " belongs to another user; refusing to follow it");
+    }
+    if (links == kMaxLinks) {
+      return Fail(kStoreIo, "registry " + named + ": too many levels of symbolic links");
+    }
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(store.target.c_str(), link, sizeof link);
+    if (n <= 0 || static_cast<std::size_t>(n) == sizeof link) {
+      return Fail(kStoreIo, "registry " + named + ": cannot follow the symbolic link " +
+                                store.target + (n < 0 ? ": " + ErrnoText() : std::string()));
+    }
+    const std::string to(link, static_cast<std::size_t>(n));
+    if (to[0] == '/') {
+      store.target = to;
+    } else {  // relative to the link's own folder
+      const std::string folder = FolderOf(store.target);
+      store.target = (folder == "/" ? "" : folder) + "/" + to;
+    }
+  }
+  *out = std::move(store);
+  return kOk;
+}
+
+HResult OpenStore(StoreFile* out) {
+  const std::string named = RegistryPath();
+  if (named.empty()) {
     return Fail(kStoreIo, "no registration store: set COMPONENT_REGISTRY, XDG_DATA_HOME or HOME");
   }
-  const HResult safe = CheckSafe(path);
-  if (Failed(safe)) return safe;
-  if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
-    *out = RegistryContents();
-    return kOk;
+  return Resolve(named, out);
+}
+
+// Refuses a store that is not a regular file, that users other than its owner (or an owner
+// other than us) could write, or that is too large to read whole.
+HResult CheckFile(const StoreFile& store, const struct stat& file) {
+  if (!S_ISREG(file.st_mode)) return Fail(kStoreIo, Where(store) + ": not a regular file");
+  if ((file.st_mode & (S_IWGRP | S_IWOTH)) != 0 || !OwnedByUsOrRoot(file.st_uid)) {
+    return Fail(kAccessDenied,
+                Where(store) + ": can be written by other users; refusing to use it");
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return Fail(kStoreIo, "registry " + path + ": cannot be read: " + ErrnoText());
+  if (static_cast<std::uintmax_t>(file.st_size) > kMaxRegistryBytes) {
+    return Fail(kStoreCorrupt, Where(store) + ": " + std::to_string(file.st_size) +
+                                   " bytes, more than a store may hold (" + kLimitText +
+                                   "); refusing to read it (the store is left as it is)");
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Fail(kStoreIo, "registry " + path + ": read error");
+  return kOk;
+}
+
+// Closes a file descriptor when it goes out of scope.
+struct FileCloser {
+  int fd;
+  ~FileCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Reads the store into *out, and its permissions into *mode (0600 for a missing store).
+HResult ReadStoreAt(const StoreFile& store, RegistryDocument* out, mode_t* mode) {
+  *mode = 0600;
+  // Not blocking: a named pipe in the store's place is refused below instead of waited on.
+  const FileCloser file{
+      ::open(store.target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW)};
+  if (file.fd < 0) {
+    if (errno == ENOENT) {
+      *out = RegistryDocument();
+      return kOk;
+    }
+    return Fail(kStoreIo, Where(store) + ": cannot be read: " + ErrnoText());
+  }
+  struct stat info;
+  if (::fstat(file.fd, &info) != 0) {
+    return Fail(kStoreIo, Where(store) + ": cannot be read: " + ErrnoText());
+  }
+  HResult hr = CheckFile(store, info);
+  if (Failed(hr)) return hr;
+  *mode = info.st_mode & 0755;
+  // Room for one byte more than fstat saw, to tell a store that has grown since; it may grow
+  // to one byte past the limit, which refuses it.
+  std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+  std::size_t size = 0;
+  while (true) {
+    if (size == text.size()) {
+      if (size > kMaxRegistryBytes) break;
+      text.resize(std::min(2 * size, kMaxRegistryBytes + 1));
+    }
+    const ssize_t n = ::read(file.fd, text.data() + size, text.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail(kStoreIo, Where(store) + ": read error: " + ErrnoText());
+    if (n == 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  if (size > kMaxRegistryBytes) {
+    return Fail(kStoreCorrupt, Where(store) + ": more than a store may hold (" + kLimitText +
+                                   "); refusing to read it (the store is left as it is)");
+  }
+  text.resize(size);
   std::string why;
-  if (!ParseStore(text.str(), out, &why)) {
-    return Fail(kStoreCorrupt, "registry " + path + " " + why + " (the store is left as it is)");
+  if (!ParseRegistryText(text, out, &why)) {
+    return Fail(kStoreCorrupt, Where(store) + " " + why + " (the store is left as it is)");
   }
   return kOk;
 }
@@ -206,15 +250,64 @@ bool MakeFolders(const std::string& path) {
   return true;
 }
 
-HResult WriteStoreAt(const std::string& path, const RegistryContents& contents) {
-  const std::string text = StoreText(contents);
-  std::string temporary = path + ".XXXXXX";
+// A writer's temporary file is named for the store, ".tmp-", the writer's process identifier, a
+// dash and the six letters or digits that mkostemp picks: STORE.tmp-PID-XXXXXX.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// Whether `name` is a temporary file of the store named `store_name`, and whose.
+bool IsTemporaryName(std::string_view name, std::string_view store_name, pid_t* writer) {
+  if (name.size() <= store_name.size() + kTemporaryMark.size() ||
+      name.substr(0, store_name.size()) != store_name ||
+      name.substr(store_name.size(), kTemporaryMark.size()) != kTemporaryMark) {
+    return false;
+  }
+  name.remove_prefix(store_name.size() + kTemporaryMark.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || name[0] == '0' ||
+      name.size() - dash - 1 != 6) {
+    return false;
+  }
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + dash, *writer);
+  if (ec != std::errc() || end != name.data() + dash) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash) + 1, name.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+}
+
+// Removes the temporary files that writers killed in mid-update left beside the store: only
+// our own regular files named as ours, whose writer has gone. Called under the store's lock,
+// so no live writer can be between creating its temporary file and renaming it.
+void RemoveStaleTemporaries(const StoreFile& store) {
+  const std::string store_name = NameOf(store.target);
+  DIR* folder = ::opendir(FolderOf(store.target).c_str());
+  if (folder == nullptr) return;
+  const int folder_fd = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    pid_t writer = 0;
+    if (!IsTemporaryName(entry->d_name, store_name, &writer)) continue;
+    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;  // it may still be writing
+    struct stat info;
+    if (::fstatat(folder_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+      continue;
+    }
+    ::unlinkat(folder_fd, entry->d_name, 0);
+  }
+  ::closedir(folder);
+}
+
+HResult WriteStoreAt(const StoreFile& store, const std::string& text, mode_t mode) {
+  if (text.size() > kMaxRegistryBytes) {
+    return Fail(kStoreIo, Where(store) + ": the update would take the store past " + kLimitText +
+                              "; it is left as it is");
+  }
+  std::string temporary =
+      store.target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0)
-    return Fail(kStoreIo, "registry " + path + ": cannot write beside it: " + ErrnoText());
+  if (fd < 0) return Fail(kStoreIo, Where(store) + ": cannot write beside it: " + ErrnoText());
+  bool ok = mode == 0600 || ::fchmod(fd, mode) == 0;  // the replaced store's permissions
   std::size_t written = 0;
-  bool ok = true;
-  while (written < text.size()) {
+  while (ok && written < text.size()) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -225,53 +318,62 @@ HResult WriteStoreAt(const std::string& path, const RegistryContents& contents) 
   }
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!ok || ::rename(temporary.c_str(), store.target.c_str()) != 0) {
     const std::string reason = ErrnoText();
     ::unlink(temporary.c_str());
-    return Fail(kStoreIo, "registry " + path + ": cannot be replaced: " + reason);
+    return Fail(kStoreIo, Where(store) + ": cannot be replaced: " + reason);
   }
   return kOk;
 }
-
-// Closing the lock file releases the lock.
-struct LockFile {
-  int fd;
-  ~LockFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 // Runs `change` on the store's contents under the store's lock and writes the result.
 template <class Change>
 HResult UpdateStore(Change change) noexcept {
   try {
-    const std::string path = RegistryPath();
-    if (path.empty()) {
-      return Fail(kStoreIo, "no registration store: set COMPONENT_REGISTRY, XDG_DATA_HOME or HOME");
+    const std::string named = RegistryPath();
+    if (!named.empty() && !MakeFolders(named)) {
+      return Fail(kStoreIo, "registry " + named + ": cannot create its folder: " + ErrnoText());
     }
-    if (!MakeFolders(path)) {
-      return Fail(kStoreIo, "registry " + path + ": cannot create its folder: " + ErrnoText());
+    StoreFile store;
+    HResult hr = OpenStore(&store);
+    if (Failed(hr)) return hr;
+    // Checked before anything is made beside it (and again on what is read, under the lock).
+    struct stat info;
+    if (::lstat(store.target.c_str(), &info) == 0) {
+      hr = CheckFile(store, info);
+      if (Failed(hr)) return hr;
+    } else if (errno == ENOENT && store.target != store.named &&
+               (::stat(FolderOf(store.target).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+      return Fail(kStoreIo, Where(store) + ": the link leads into a folder that does not exist");
     }
-    const std::string lock_path = path + ".lock";
-    const LockFile lock_file{::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
-    const int lock = lock_file.fd;
-    if (lock < 0) return Fail(kStoreIo, "registry " + path + ": cannot lock: " + ErrnoText());
+    // The lock sits beside the file that is replaced, so writers that name the store through
+    // different links exclude each other. Closing it releases the lock.
+    const std::string lock_path = store.target + ".lock";
+    const FileCloser lock{
+        ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600)};
+    if (lock.fd < 0) {
+      return Fail(kStoreIo, Where(store) + ": cannot lock " + lock_path + ": " + ErrnoText());
+    }
+    // Someone else's lock file could be held by them for ever.
+    if (::fstat(lock.fd, &info) != 0 || !S_ISREG(info.st_mode) || !OwnedByUsOrRoot(info.st_uid)) {
+      return Fail(kAccessDenied, Where(store) + ": its lock file " + lock_path +
+                                     " is not a regular file of this user; refusing to use it");
+    }
     int locked;
     do {
-      locked = ::flock(lock, LOCK_EX);
+      locked = ::flock(lock.fd, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
-    HResult hr = kOk;
     if (locked != 0) {
-      hr = Fail(kStoreIo, "registry " + path + ": cannot lock: " + ErrnoText());
-    } else {
-      RegistryContents contents;
-      hr = ReadStoreAt(path, &contents);
-      if (Succeeded(hr)) {
-        change(contents);
-        hr = WriteStoreAt(path, contents);
-      }
+      return Fail(kStoreIo, Where(store) + ": cannot lock " + lock_path + ": " + ErrnoText());
     }
-    return hr;
+    RemoveStaleTemporaries(store);
+    RegistryDocument read;
+    mode_t mode = 0600;
+    hr = ReadStoreAt(store, &read, &mode);
+    if (Failed(hr)) return hr;
+    RegistryContents contents = read.contents;
+    change(contents);
+    return WriteStoreAt(store, RegistryText(read, contents), mode);
   } catch (const std::bad_alloc&) {
     return Fail(kOutOfMemory, "out of memory");
   }
@@ -300,6 +402,119 @@ const TypeLibraryRecord* RegistryContents::FindTypeLibrary(const Guid& id) const
   return nullptr;
 }
 
+bool ParseRegistryText(std::string_view text, RegistryDocument* out, std::string* why) {
+  using Kind = RegistryDocument::Line::Kind;
+  *out = RegistryDocument();
+  RegistryContents& contents = out->contents;
+  std::size_t at = 0;
+  std::size_t line_number = 0;
+  bool header_seen = false;
+  while (at < text.size()) {
+    const std::size_t line_end = text.find('\n', at);
+    const bool ended = line_end != std::string_view::npos;
+    const std::size_t eol = ended ? line_end : text.size();
+    std::string_view line = text.substr(at, eol - at);
+    at = eol + 1;
+    ++line_number;
+    const auto refuse = [&](const char* reason) {
+      *why = "line " + std::to_string(line_number) + ": " + reason;
+      return false;
+    };
+    if (line.find('\0') != std::string_view::npos) return refuse("a zero byte");
+    if (line.empty() || line[0] == '#') {
+      out->lines.push_back({Kind::kComment, std::string(line)});
+      continue;
+    }
+    // What is left of a record cut short may well parse, so only whole lines count.
+    constexpr char kCut[] = "the last line has no line end (the store was cut short)";
+    if (!header_seen) {
+      if (line != kHeader) {
+        return refuse("not a registration store (expected component-registry 1)");
+      }
+      if (!ended) return refuse(kCut);
+      header_seen = true;
+      out->lines.push_back({Kind::kHeader, std::string(line)});
+      continue;
+    }
+    if (!ended) return refuse(kCut);
+    const std::vector<std::string_view> f = SplitTabs(line);
+    std::string written;
+    if (f[0] == "class") {
+      ClassRecord r;
+      const auto id = f.size() == 6 ? ParseGuid(f[1]) : std::nullopt;
+      const auto library = f.size() == 6 ? ParseGuid(f[4]) : std::nullopt;
+      if (!id || !library || !IsWord(f[2]) || !IsWord(f[3]) || !IsStorablePath(f[5])) {
+        return refuse("a class record needs {class} progid threading {typelib} path");
+      }
+      r.class_id = *id;
+      r.prog_id = std::string(f[2]);
+      r.threading_model = std::string(f[3]);
+      r.type_library_id = *library;
+      r.library_path = std::string(f[5]);
+      written = ClassLine(r);
+      contents.classes.push_back(std::move(r));
+    } else if (f[0] == "progid") {
+      const auto id = f.size() == 3 ? ParseGuid(f[2]) : std::nullopt;
+      if (!id || !IsWord(f[1])) return refuse("a progid record needs progid {class}");
+      contents.prog_ids.push_back({std::string(f[1]), *id});
+      written = ProgIdLine(contents.prog_ids.back());
+    } else if (f[0] == "typelib") {
+      TypeLibraryRecord r;
+      const auto id = f.size() == 4 ? ParseGuid(f[1]) : std::nullopt;
+      if (!id || !ReadVersion(f[2], &r.major_version, &r.minor_version) || !IsStorablePath(f[3])) {
+        return refuse("a typelib record needs {typelib} major.minor path");
+      }
+      r.id = *id;
+      r.library_path = std::string(f[3]);
+      written = TypeLibraryLine(r);
+      contents.type_libraries.push_back(std::move(r));
+    } else {
+      return refuse("unknown record");
+    }
+    out->lines.push_back({Kind::kRecord, std::move(written)});
+  }
+  if (!header_seen && !text.empty()) {
+    *why = "line 1: not a registration store (expected component-registry 1)";
+    return false;
+  }
+  return true;
+}
+
+std::string RegistryText(const RegistryDocument& read, const RegistryContents& contents) {
+  using Kind = RegistryDocument::Line::Kind;
+  std::vector<std::string> records;
+  records.reserve(contents.classes.size() + contents.prog_ids.size() +
+                  contents.type_libraries.size());
+  for (const ClassRecord& r : contents.classes) records.push_back(ClassLine(r));
+  for (const ProgIdRecord& r : contents.prog_ids) records.push_back(ProgIdLine(r));
+  for (const TypeLibraryRecord& r : contents.type_libraries) records.push_back(TypeLibraryLine(r));
+  // How many copies of each record's line are still to be written.
+  std::unordered_map<std::string_view, std::size_t> unwritten;
+  for (const std::string& line : records) ++unwritten[line];
+
+  std::string text;
+  bool header_written = false;
+  for (const RegistryDocument::Line& line : read.lines) {
+    if (line.kind == Kind::kHeader) header_written = true;
+    if (line.kind == Kind::kRecord) {
+      const auto left = unwritten.find(line.text);
+      if (left == unwritten.end() || left->second == 0) continue;  // removed or replaced
+      --left->second;
+    }
+    text += line.text;
+    text += '\n';
+  }
+  if (!header_written) text.insert(0, std::string(kHeader) + '\n');  // a new store
+  for (const std::string& line : records) {
+    std::size_t& left = unwritten[line];
+    if (left == 0) continue;
+    --left;
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
 std::string RegistryPath() {
   if (const char* named = std::getenv("COMPONENT_REGISTRY"); named != nullptr && *named != '\0') {
     return named;
@@ -316,7 +531,14 @@ std::string RegistryPath() {
 HResult ReadRegistry(RegistryContents* out) noexcept {
   if (out == nullptr) return kNullPointer;
   try {
-    return ReadStoreAt(RegistryPath(), out);
+    StoreFile store;
+    HResult hr = OpenStore(&store);
+    if (Failed(hr)) return hr;
+    RegistryDocument read;
+    mode_t mode = 0600;
+    hr = ReadStoreAt(store, &read, &mode);
+    if (Succeeded(hr)) *out = std::move(read.contents);
+    return hr;
   } catch (const std::bad_alloc&) {
     return Fail(kOutOfMemory, "out of memory");
   }

@@ -7,10 +7,19 @@
 //   class    {CLSID}  PROGID  THREADING  {TYPELIB}  LIBRARY-PATH
 //   progid   PROGID   {CLSID}
 //   typelib  {TYPELIB}  MAJOR.MINOR  LIBRARY-PATH
-// Updates take an exclusive lock (a ".lock" file beside the store), write a temporary file and
-// rename it over the store, so concurrent registrations lose nothing and a crash leaves the old
-// or the new store. A store that does not parse is reported with its line and never replaced.
-// A store (or its folder) that other users can write is refused.
+// Lines that start with '#' and blank lines are comments; updates keep them in place. Every line
+// ends with a line break: a last record without one is a store cut short, and damaged.
+// Updates take an exclusive lock (a ".lock" file beside the store), write a temporary file
+// (STORE.tmp-PID-XXXXXX) and rename it over the store, so concurrent registrations lose nothing
+// and a crash leaves the old or the new store; the next update removes the temporary files of
+// writers that have gone. A store that does not parse is reported with its line and never
+// replaced. A store that is a symbolic link is read, locked and replaced where the link leads
+// (the link stays); a dangling link names a store yet to be made.
+// Refused: a store, or the folder of the store or of any link on the way to it, that other users
+// can write or that belongs to another user (root aside); a link or lock file of another user;
+// a store larger than kMaxRegistryBytes, which would otherwise be read whole at every object
+// creation.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,12 +60,34 @@ struct RegistryContents {
   const TypeLibraryRecord* FindTypeLibrary(const Guid& id) const noexcept;
 };
 
+// The largest store that is read or written: 1 MiB, several thousand classes.
+inline constexpr std::size_t kMaxRegistryBytes = std::size_t{1} << 20;
+
+// A store as read: its records and its lines in order, so that an update can keep the comments
+// and blank lines where they were.
+struct RegistryDocument {
+  struct Line {
+    enum class Kind : std::uint8_t { kComment, kHeader, kRecord };
+    Kind kind = Kind::kComment;
+    std::string text;  // a comment as written, or a record as it is written back
+  };
+  RegistryContents contents;
+  std::vector<Line> lines;
+};
+
+// Parses a store's text; false with "line N: reason" in *why.
+bool ParseRegistryText(std::string_view text, RegistryDocument* out, std::string* why);
+// The text that replaces `read` once its records have become `contents`: the comments, blank
+// lines and records that stay keep their places, and new records follow at the end.
+std::string RegistryText(const RegistryDocument& read, const RegistryContents& contents);
+
 // The store's path (COMPONENT_REGISTRY, else the per-user file). Empty when neither
 // COMPONENT_REGISTRY, XDG_DATA_HOME nor HOME is set.
 std::string RegistryPath();
 
 // Reads the store; a missing store reads as empty. Failures leave error information:
-// kStoreCorrupt ("registry PATH line N: ..."), kAccessDenied (others can write it), kStoreIo.
+// kStoreCorrupt ("registry PATH line N: ...", or larger than kMaxRegistryBytes), kAccessDenied
+// (others can write it), kStoreIo.
 HResult ReadRegistry(RegistryContents* out) noexcept;
 
 // Records a class with its programmatic identifier and type library, replacing earlier records

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "library/core/boundary.h"
-#include "library/core/type_library.h"
+#include "library/face/boundary.h"
+#include "library/face/type_library.h"
 #include "library/nuvari1.h"
 #include "platform/component/error_info.h"
 #include "platform/component/type_library.h"
@@ -300,9 +300,6 @@ INSTANTIATE_TEST_SUITE_P(
                                                                 "Input past end of file");
                                    },
                                    component::kRuntimeInputPastEnd, u"Input past end of file"},
-                      BoundaryCase{"NotBuiltYet", [] { nuvari::ThrowNotBuilt("CalcMoon"); },
-                                   component::kRuntimeInvalidCall,
-                                   u"Invalid procedure call: CalcMoon is not built yet"},
                       BoundaryCase{"OutOfMemory", [] { throw std::bad_alloc(); },
                                    component::kOutOfMemory, u"Out of memory"}),
     testing_support::RowName());

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "library/core/type_library.h"
+#include "library/face/type_library.h"
 #include "library/nuvari1.h"
 #include "platform/component/error_info.h"
 #include "platform/component/interfaces.h"

@@ -293,9 +293,10 @@ TEST_P(BadElementFileTest, FailsWithItsKind) {
   folder.UseContents(text);
   const RuntimeError e = ReadFailure();
   EXPECT_EQ(e.kind(), c.kind);
-  EXPECT_TRUE(std::regex_search(e.description(), std::regex(c.description))) << e.description();
-  EXPECT_NE(e.description().find(folder.folder() + "/Planet.dat"), std::string::npos)
-      << e.description();
+  EXPECT_TRUE(std::regex_search(std::string(e.what()), std::regex(c.description)))
+      << std::string(e.what());
+  EXPECT_NE(std::string(e.what()).find(folder.folder() + "/Planet.dat"), std::string::npos)
+      << std::string(e.what());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -341,7 +342,7 @@ TEST_P(TruncatedElementFileTest, NamesTheRecord) {
   EXPECT_EQ(e.kind(), ErrorKind::kInputPastEnd);
   const std::string where = "record " + std::to_string(record) + " (" + PlanetName(record) +
                             "), field " + std::to_string(record * 2 + 1);
-  EXPECT_NE(e.description().find(where), std::string::npos) << e.description();
+  EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << std::string(e.what());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, TruncatedElementFileTest, ::testing::Range(1, 9));
@@ -351,7 +352,7 @@ TEST(ElementFile, MissingFileIsFileNotFound) {
   folder.Use(folder.folder() + "/Planet.dat");
   const RuntimeError e = ReadFailure();
   EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
-  EXPECT_NE(e.description().find(folder.folder() + "/Planet.dat"), std::string::npos);
+  EXPECT_NE(std::string(e.what()).find(folder.folder() + "/Planet.dat"), std::string::npos);
 }
 
 TEST(ElementFile, FolderInPlaceOfTheFileIsFileNotFound) {

@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/component/error_info.h"
+#include "tests/platform/registry_records.h"
 #include "tests/support/component_fixture.h"
 #include "tests/support/row_name.h"
 
@@ -17,39 +16,10 @@ namespace {
 
 using namespace std::string_view_literals;
 using component::ClassRecord;
-using component::Guid;
-using component::TypeLibraryRecord;
-
-Guid NumberedGuid(std::uint32_t n) {
-  Guid g = component::GuidLiteral("{00000000-1111-2222-3333-444455556666}");
-  g.data1 = n;
-  return g;
-}
-
-ClassRecord ClassNumbered(std::uint32_t n, const std::string& path = "/opt/lib/libx.so") {
-  ClassRecord r;
-  r.class_id = NumberedGuid(n);
-  r.prog_id = "test.class" + std::to_string(n);
-  r.threading_model = "apartment";
-  r.type_library_id = NumberedGuid(n + 100000);
-  r.library_path = path;
-  return r;
-}
-
-TypeLibraryRecord LibraryOf(const ClassRecord& r) {
-  return {r.type_library_id, 9, 0, r.library_path};
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Description() {
-  return component::Utf8FromUtf16(component::TakeErrorInfo().description);
-}
+using registry_testing::ClassNumbered;
+using registry_testing::Description;
+using registry_testing::LibraryOf;
+using registry_testing::ReadFile;
 
 class RegistryTest : public ::testing::Test {
  protected:
@@ -189,7 +159,18 @@ INSTANTIATE_TEST_SUITE_P(
             "BadVersion",
             "component-registry 1\ntypelib\t{00000001-1111-2222-3333-444455556666}\t9\t/x\n"sv,
             "line 2:"},
-        CorruptStore{"ZeroByte", "component-registry 1\nprogid\0a\n"sv, "line 2:"}),
+        CorruptStore{"ZeroByte", "component-registry 1\nprogid\0a\n"sv, "line 2:"},
+        // Cut short in mid-record: what is left of the last line still reads as a record.
+        CorruptStore{"CutInTheLibraryPath",
+                     "component-registry 1\nprogid\ta.b\t{00000001-1111-2222-3333-444455556666}\n"
+                     "class\t{00000001-1111-2222-3333-444455556666}\ta.b\tapartment\t"
+                     "{00000002-1111-2222-3333-444455556666}\t/opt/lib/li"sv,
+                     "line 3: the last line has no line end"},
+        CorruptStore{"CutInTheTypeLibraryPath",
+                     "component-registry 1\n"
+                     "typelib\t{00000002-1111-2222-3333-444455556666}\t9.0\t/opt/lib/libx"sv,
+                     "line 2: the last line has no line end"},
+        CorruptStore{"CutAfterTheHeader", "component-registry 1"sv, "line 1:"}),
     testing_support::RowName());
 
 TEST_F(RegistryTest, StoreOthersCanWriteIsRefused) {

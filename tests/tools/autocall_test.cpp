@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,7 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "description":"the line is not valid JSON"},"args":{}})"},
         Exchange{"NotAnObject", R"(["Pie"])",
                  R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
-                     "description":"a request is an object with a \"member\" string"},"args":{}})"}),
+                     "description":"a request is an object with a \"member\" string"},"args":{}})"},
+        // A raw zero byte is no JSON text, and a zero character does not end a name: the
+        // dispatcher reads names up to their terminator, so each would pass for its first part.
+        Exchange{"RawZeroByteAfterTheRequest",
+                 std::string(R"({"member":"CalcLif","args":{"w":2}})") + '\0' + "garbage",
+                 R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
+                     "description":"the line is not valid JSON"},"args":{}})"},
+        Exchange{"ZeroCharacterInTheMember", R"({"member":"CalcLif\u0000junk","args":{"w":2}})",
+                 R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
+                     "description":"unknown member 'CalcLif\u0000junk'"},"args":{}})"},
+        Exchange{"ZeroCharacterInAParameter", R"({"member":"CalcLif","args":{"w\u0000zzz":2}})",
+                 R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
+                     "description":"member 'CalcLif' has no parameter 'w\u0000zzz'"},
+                     "args":{"w":0.0}})"},
+        Exchange{"ZeroCharacterInAProperty", R"({"member":"Pie","put":{"Pie\u0000x":3}})",
+                 R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
+                     "description":"no property 'Pie\u0000x' to assign"},"args":{}})"}),
     testing_support::RowName());
 
 TEST_F(AutocallTest, NegativeZeroIsWrittenAsSuch) {
@@ -112,6 +131,74 @@ TEST_F(AutocallTest, ExitsCleanlyAfterRequestsRefusedBeforeTheCall) {
   EXPECT_EQ(run.exit_code, 0) << run.error_output;
   ASSERT_EQ(run.responses.size(), 3u);
   EXPECT_EQ(run.responses[2]["ok"], true);
+}
+
+// Lines up to 1 MiB are requests; a longer one is refused without being kept, blank or not, and
+// the stream goes on.
+TEST_F(AutocallTest, LinesLongerThanTheBoundAreRefusedAndTheStreamGoesOn) {
+  const std::size_t bound = std::size_t{1} << 20;
+  const auto padded = [](std::size_t size) {
+    std::string line = R"({"member":"Pie"})";
+    line.resize(size, ' ');
+    return line;
+  };
+  const std::string two_mib_argument =
+      R"({"member":"CalcLif","args":{"w":2,"pad":")" + std::string(2 << 20, 'a') + "\"}}";
+  const auto run = RunAutocall(
+      {"nuvari2.nuvari1"}, {padded(bound), padded(bound + 1), two_mib_argument,
+                            std::string(3 << 20, ' '), R"({"member":"CalcLif","args":{"w":2}})"});
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  const json too_long = json::parse(R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
+      "description":"the line is longer than 1048576 bytes"},"args":{}})");
+  ASSERT_EQ(run.responses.size(), 4u);  // the blank line gets no response, however long
+  EXPECT_EQ(run.responses[0]["result"], 3.141592653589793);
+  EXPECT_EQ(run.responses[1], too_long);
+  EXPECT_EQ(run.responses[2], too_long);
+  EXPECT_EQ(run.responses[3]["result"], 2.0);
+}
+
+// An object with ninety thousand names in a line under the bound: reading it once took a time
+// growing with the square of their number (23 s here, where it now takes 0.05 s). The bound is
+// a guard against that return, far above the time on a slow machine, not a speed target.
+TEST_F(AutocallTest, ObjectsWithManyNamesAreReadInTimeInProportion) {
+  std::string names;
+  for (int i = 0; i < 90000; ++i) names += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":0";
+  const std::string request = R"({"member":"CalcLif","args":{"w":2},"extra":{)" + names + "}}";
+  ASSERT_LT(request.size(), std::size_t{1} << 20);
+  const auto start = std::chrono::steady_clock::now();
+  const auto run = RunAutocall({"nuvari2.nuvari1"}, {request});
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(run.responses.size(), 1u);
+  EXPECT_EQ(run.responses[0]["result"], 2.0);
+  EXPECT_LT(took.count(), 15.0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define AUTOCALL_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AUTOCALL_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The rest of an over-long line is read away, not stored: a 200 MB line passes through autocall
+// under a 100 MB limit on its address space, and the request after it is answered.
+TEST_F(AutocallTest, AHugeLineIsReadAwayInBoundedMemory) {
+#ifdef AUTOCALL_TEST_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+  const std::string script =
+      R"({ printf '{"member":"Pie","pad":"'; head -c 200000000 /dev/zero | tr '\0' a;)"
+      R"(  printf '"}\n{"member":"Pie"}\n'; } | { ulimit -v 100000 && exec "$0" nuvari2.nuvari1; })";
+  const testing_support::ProgramRun run =
+      testing_support::RunProgram("/bin/bash", {"-c", script, testing_paths::AutocallFile()});
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  std::vector<json> responses;
+  std::istringstream out(run.output);
+  for (std::string line; std::getline(out, line);) responses.push_back(json::parse(line));
+  ASSERT_EQ(responses.size(), 2u) << run.output;
+  EXPECT_EQ(responses[0]["error"]["description"], "the line is longer than 1048576 bytes");
+  EXPECT_EQ(responses[1]["result"], 3.141592653589793);
 }
 
 TEST_F(AutocallTest, DescribeListsEveryMemberWithItsParametersInTableOrder) {

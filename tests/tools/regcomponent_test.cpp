@@ -1,7 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/component/registry.h"
 #include "tests/support/component_fixture.h"
@@ -98,7 +110,116 @@ INSTANTIATE_TEST_SUITE_P(
                               {testing_paths::LibraryFile()},
                               "component-registry 1\njunk\n",
                               1,
-                              "line 2"}),
+                              "line 2"},
+                      Refusal{"StoreCutInMidRecord",
+                              {testing_paths::LibraryFile()},
+                              "component-registry 1\nprogid\ta.b\t{00000001-1111-2222-3333-"
+                              "444455556666}\ntypelib\t{00000002-1111-2222-3333-444455556666}"
+                              "\t9.0\t/opt/lib/li",
+                              1,
+                              "line 3: the last line has no line end"},
+                      Refusal{"OversizedStore",
+                              {testing_paths::LibraryFile()},
+                              "component-registry 1\n" + std::string(std::size_t{1} << 20, '\n'),
+                              1,
+                              "1 MiB"}),
     testing_support::RowName());
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A store of twenty classes other than nuvari1, with comments.
+std::string SeededStore() {
+  std::string text = "# this user's registrations\ncomponent-registry 1\n";
+  for (int n = 1; n <= 20; ++n) {
+    char id[40];
+    std::snprintf(id, sizeof id, "{%08X-1111-2222-3333-444455556666}", n);
+    text += "# class " + std::to_string(n) + "\nclass\t" + id + "\tseed.class" + std::to_string(n) +
+            "\tapartment\t" + id + "\t/opt/seed/lib.so\nprogid\tseed.class" + std::to_string(n) +
+            "\t" + id + "\n";
+  }
+  return text;
+}
+
+TEST(RegcomponentTest, KilledAndConcurrentRunsKeepEveryRecordAndComment) {
+  testing_support::PrivateRegistry registry;
+  registry.WriteStore(SeededStore());
+  constexpr int kRuns = 16;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> delay_us(0, 20000);
+  const std::string program = testing_paths::RegcomponentFile();
+  const std::string library = testing_paths::LibraryFile();
+  std::vector<pid_t> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    const bool unregister = i % 4 == 3;
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    if (unregister) argv.push_back(const_cast<char*>("--unregister"));
+    argv.push_back(const_cast<char*>(library.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ), 0);
+    ::posix_spawn_file_actions_destroy(&quiet);
+    runs.push_back(pid);
+  }
+  // Every other run is killed at some point of its work; the rest must succeed.
+  for (int i = 0; i < kRuns; i += 2) {
+    ::usleep(static_cast<useconds_t>(delay_us(random) / kRuns));
+    ::kill(runs[static_cast<std::size_t>(i)], SIGKILL);
+  }
+  for (int i = 0; i < kRuns; ++i) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(runs[static_cast<std::size_t>(i)], &status, 0),
+              runs[static_cast<std::size_t>(i)]);
+    if (i % 2 == 1) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << i << ": " << status;
+    }
+  }
+
+  ASSERT_EQ(Regcomponent({library}).exit_code, 0);
+  component::RegistryContents contents;
+  ASSERT_EQ(component::ReadRegistry(&contents), component::kOk);
+  EXPECT_EQ(contents.classes.size(), 21u);
+  EXPECT_EQ(contents.prog_ids.size(), 21u);
+  EXPECT_NE(contents.FindClass(kClass), nullptr);
+  const std::string text = ReadFile(registry.path());
+  for (int n = 1; n <= 20; ++n) {
+    EXPECT_NE(text.find("# class " + std::to_string(n) + "\n"), std::string::npos) << n;
+  }
+  EXPECT_EQ(Names(registry.folder()), (std::vector<std::string>{"registry", "registry.lock"}));
+}
+
+TEST(RegcomponentTest, RegistersThroughALinkedStore) {
+  testing_support::PrivateRegistry registry;
+  const std::string target = registry.folder() + "/kept/registry";
+  ASSERT_EQ(::mkdir((registry.folder() + "/kept").c_str(), 0700), 0);
+  std::ofstream(target) << SeededStore();
+  ::chmod(target.c_str(), 0600);
+  ASSERT_EQ(::symlink("kept/registry", registry.path().c_str()), 0);
+
+  const ProgramRun run = Regcomponent({testing_paths::LibraryFile()});
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  struct stat info;
+  ASSERT_EQ(::lstat(registry.path().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  const std::string text = ReadFile(target);
+  EXPECT_EQ(text.substr(0, SeededStore().size()), SeededStore());
+  EXPECT_NE(text.find("nuvari2.nuvari1"), std::string::npos);
+}
 
 }  // namespace

@@ -1,0 +1,206 @@
+#include "library/core/result_texts.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+#include "library/core/numeric.h"
+#include "library/core/runtime_error.h"
+#include "platform/component/number_text.h"
+
+namespace nuvari {
+namespace {
+
+// From here on a double is a whole number many times over (2^56 < 1e17), so a mask has nothing
+// to round; its text then is the plain one.
+constexpr double kLargestMaskedValue = 1e17;
+constexpr int kMaxDecimals = 9;
+// A two-digit text of a number of more than 15 digits shows its plain text instead.
+constexpr int kTwoDigitMaxDigits = 15;
+
+// Increments the decimal text `text` (digits and at most one point) by one unit in its last
+// place; `text` has room for one more character. Returns the new length.
+std::size_t IncrementLastPlace(char* text, std::size_t length) noexcept {
+  for (std::size_t i = length; i-- > 0;) {
+    if (text[i] == '.') continue;
+    if (text[i] != '9') {
+      ++text[i];
+      return length;
+    }
+    text[i] = '0';
+  }
+  for (std::size_t i = length; i > 0; --i) text[i] = text[i - 1];
+  text[0] = '1';
+  return length + 1;
+}
+
+// The fixed text of `magnitude` (finite, 0 <= magnitude < kLargestMaskedValue) rounded to
+// `decimals` decimals, halves away from zero, judged on the exact binary value: "32.57280",
+// "0.10000". A tie is a value whose doubling at the last kept place is an odd whole number;
+// its exact text has one more decimal, a 5, which is dropped and carried upward. Every other
+// value is rounded correctly by the conversion itself. `out` holds at least 64 characters.
+std::size_t RoundedMagnitudeText(double magnitude, int decimals, char* out) noexcept {
+  const double doubled = std::ldexp(magnitude, decimals + 1);
+  const bool tie = doubled == std::floor(doubled) && std::fmod(doubled, 2.0) == 1.0;
+  if (!tie) {
+    const auto r = std::to_chars(out, out + 62, magnitude, std::chars_format::fixed, decimals);
+    return static_cast<std::size_t>(r.ptr - out);
+  }
+  const auto r = std::to_chars(out, out + 62, magnitude, std::chars_format::fixed, decimals + 1);
+  std::size_t length = static_cast<std::size_t>(r.ptr - out) - 1;  // drop the final 5
+  if (decimals == 0) --length;                                     // and the point before it
+  return IncrementLastPlace(out, length);
+}
+
+bool IsZeroText(const char* text, std::size_t length) noexcept {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] != '0' && text[i] != '.') return false;
+  }
+  return true;
+}
+
+int ClampDecimals(int decimals) noexcept {
+  return decimals < 1 ? 1 : (decimals > kMaxDecimals ? kMaxDecimals : decimals);
+}
+
+}  // namespace
+
+ResultText& ResultText::Plain(double v) {
+  if (v == 0 && std::signbit(v)) return Append(u"-0");
+  char16_t text[32];
+  return Append(std::u16string_view(text, component::FormatNumber(v, 15, text)));
+}
+
+ResultText& ResultText::BlankLed(double v) {
+  const std::size_t start = size_;
+  Append(u' ');
+  Plain(v);
+  // A negative number shows its "-" where the blank stood.
+  if (size_ > start + 1 && buffer_[start + 1] == u'-') {
+    for (std::size_t i = start; i + 1 < size_; ++i) buffer_[i] = buffer_[i + 1];
+    --size_;
+  }
+  return *this;
+}
+
+ResultText& ResultText::TwoDigit(double v) {
+  if (!std::isfinite(v)) return Plain(v);
+  // The number's 15-digit text, taken as digits d1..d15 and the exponent of d1.
+  char text[40];
+  const auto r = std::to_chars(text, text + sizeof text, std::fabs(v),
+                               std::chars_format::scientific, kTwoDigitMaxDigits - 1);
+  const auto length = static_cast<std::size_t>(r.ptr - text);
+  char digits[kTwoDigitMaxDigits];
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i < length && text[i] != 'e'; ++i) {
+    if (text[i] != '.' && count < kTwoDigitMaxDigits) digits[count++] = text[i];
+  }
+  int exponent = 0;
+  std::from_chars(text + i + 1 + (text[i + 1] == '+' ? 1 : 0), text + length, exponent);
+  const int whole_digits = v == 0 ? 0 : exponent + 1;
+  if (whole_digits > kTwoDigitMaxDigits) return Plain(v);
+
+  // Rounded to a whole number, halves away from zero.
+  std::int64_t n = 0;
+  for (int k = 0; k < whole_digits; ++k) n = n * 10 + (digits[k] - '0');
+  if (whole_digits >= 0 && static_cast<std::size_t>(whole_digits) < count &&
+      digits[whole_digits] >= '5') {
+    ++n;
+  }
+  if (std::signbit(v)) Append(u'-');
+  char whole[24];
+  const auto w = std::to_chars(whole, whole + sizeof whole, n);
+  if (w.ptr - whole < 2) Append(u'0');
+  for (const char* p = whole; p < w.ptr; ++p) Append(static_cast<char16_t>(*p));
+  return *this;
+}
+
+ResultText& ResultText::Masked(double v, int decimals) {
+  if (!std::isfinite(v) || std::fabs(v) >= kLargestMaskedValue) return Plain(v);
+  char text[64];
+  std::size_t length = RoundedMagnitudeText(std::fabs(v), ClampDecimals(decimals), text);
+  while (length > 0 && text[length - 1] == '0') --length;  // trailing zeros go, the point stays
+  const bool zero = IsZeroText(text, length);
+  if (v < 0 && !zero) Append(u'-');
+  std::size_t from = text[0] == '0' ? 1 : 0;  // no leading zero before the point
+  for (; from < length; ++from) Append(static_cast<char16_t>(text[from]));
+  return *this;
+}
+
+ResultText& ResultText::Append(std::u16string_view s) {
+  // A text longer than the buffer is cut short; no result text comes near it.
+  for (char16_t c : s) Append(c);
+  return *this;
+}
+
+ResultText& ResultText::Append(char16_t c) {
+  if (size_ < buffer_.size()) buffer_[size_++] = c;
+  return *this;
+}
+
+ResultText& ResultText::Prepend(char16_t c) {
+  if (size_ == buffer_.size()) --size_;
+  for (std::size_t i = size_; i > 0; --i) buffer_[i] = buffer_[i - 1];
+  buffer_[0] = c;
+  ++size_;
+  return *this;
+}
+
+double RoundToDecimals(double v, int decimals) {
+  if (!std::isfinite(v) || std::fabs(v) >= kLargestMaskedValue) return v;
+  char text[64];
+  const std::size_t length = RoundedMagnitudeText(std::fabs(v), ClampDecimals(decimals), text);
+  double magnitude = 0;
+  std::from_chars(text, text + length, magnitude);
+  if (magnitude == 0) return 0.0;  // a value that rounds to zero reads back as 0, not -0
+  return v < 0 ? -magnitude : magnitude;
+}
+
+double WholeSeconds(double s) {
+  if (!std::isfinite(s)) ThrowOverflow("Overflow: seconds that are not a number cannot be rounded");
+  return std::nearbyint(s);  // halves to the even neighbour
+}
+
+void RoundSeconds(double& d, double& m, double& s) {
+  s = WholeSeconds(s);
+  if (CarrySixty(s)) m = m + 1;
+  if (CarrySixty(m)) {
+    // The magnitude grows: a negative zero (a value between -1 and 0) becomes -1.
+    d = std::signbit(d) ? d - 1 : d + 1;
+  }
+}
+
+Sexagesimal SplitSexagesimal(double value) noexcept {
+  Sexagesimal parts{};
+  ConvertFromDecimal(value, parts.seconds, parts.minutes, parts.whole);
+  return parts;
+}
+
+Sexagesimal SplitRoundedSexagesimal(double value) {
+  Sexagesimal parts = SplitSexagesimal(value);
+  RoundSeconds(parts.whole, parts.minutes, parts.seconds);
+  return parts;
+}
+
+void AppendBlankLedAngle(ResultText& text, double degrees) {
+  const Sexagesimal parts = SplitRoundedSexagesimal(degrees);
+  text.BlankLed(parts.whole).Append(kDegreeSign).BlankLed(parts.minutes).Append(u'\'');
+  text.BlankLed(parts.seconds).Append(u'"');
+}
+
+void AppendTwoDigitHours(ResultText& text, double hours) {
+  const Sexagesimal parts = SplitRoundedSexagesimal(hours);
+  text.TwoDigit(parts.whole).Append(u'h').TwoDigit(parts.minutes).Append(u'm');
+  text.TwoDigit(parts.seconds).Append(u's');
+}
+
+void AppendTwoDigitDeclination(ResultText& text, double degrees) {
+  const Sexagesimal parts = SplitRoundedSexagesimal(degrees);
+  text.TwoDigit(parts.whole).Append(kDegreeSign).TwoDigit(parts.minutes).Append(u'\'');
+  text.TwoDigit(parts.seconds).Append(u'"');
+  if (!std::signbit(parts.whole)) text.Prepend(u'+');
+}
+
+}  // namespace nuvari

@@ -1,0 +1,25 @@
+#include "library/face/server_count.h"
+
+#include <type_traits>
+
+#include "platform/component/activation.h"
+
+namespace nuvari {
+namespace {
+
+std::atomic<long> outstanding{0};
+
+}  // namespace
+
+static_assert(sizeof(ServerOutcome) == 16 && std::is_trivially_copyable_v<ServerOutcome>,
+              "the thunks read a body's answer from the two return registers");
+
+ServerOutcome KeepServer(std::uint64_t result) noexcept { return {result, nullptr}; }
+ServerOutcome ReleaseServer(std::uint64_t result) noexcept { return {result, &outstanding}; }
+
+void ServerAddRef() noexcept { outstanding.fetch_add(1, std::memory_order_relaxed); }
+// Acquire, to pair with the release of ComponentReleaseServerReference: whatever the library
+// did before dropping its last reference is done before the layer unloads it.
+bool ServerIdle() noexcept { return outstanding.load(std::memory_order_acquire) == 0; }
+
+}  // namespace nuvari

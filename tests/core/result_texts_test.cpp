@@ -1,0 +1,201 @@
+#include "library/core/result_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "library/core/runtime_error.h"
+
+namespace nuvari {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+enum class Form { kPlain, kBlankLed, kTwoDigit, kMask1, kMask2, kMask4, kMask5 };
+
+struct FormCase {
+  const char* name;
+  Form form;
+  double value;
+  const char16_t* text;
+};
+class ResultTextFormTest : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(ResultTextFormTest, Writes) {
+  const FormCase& c = GetParam();
+  ResultText t;
+  switch (c.form) {
+    case Form::kPlain:
+      t.Plain(c.value);
+      break;
+    case Form::kBlankLed:
+      t.BlankLed(c.value);
+      break;
+    case Form::kTwoDigit:
+      t.TwoDigit(c.value);
+      break;
+    case Form::kMask1:
+      t.Masked(c.value, 1);
+      break;
+    case Form::kMask2:
+      t.Masked(c.value, 2);
+      break;
+    case Form::kMask4:
+      t.Masked(c.value, 4);
+      break;
+    case Form::kMask5:
+      t.Masked(c.value, 5);
+      break;
+  }
+  EXPECT_EQ(t.view(), std::u16string_view(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ResultTextFormTest,
+    ::testing::Values(
+        FormCase{"PlainWhole", Form::kPlain, 271, u"271"},
+        FormCase{"PlainTenths", Form::kPlain, 31.1, u"31.1"},
+        FormCase{"PlainLeadingZero", Form::kPlain, 0.9836, u"0.9836"},
+        FormCase{"PlainNegative", Form::kPlain, -23, u"-23"},
+        FormCase{"PlainNegativeZero", Form::kPlain, -0.0, u"-0"},
+        FormCase{"PlainNaN", Form::kPlain, kNaN, u"NaN"},
+        FormCase{"BlankLedPositive", Form::kBlankLed, 7, u" 7"},
+        FormCase{"BlankLedZero", Form::kBlankLed, 0, u" 0"},
+        FormCase{"BlankLedNegative", Form::kBlankLed, -5, u"-5"},
+        FormCase{"BlankLedNegativeZero", Form::kBlankLed, -0.0, u"-0"},
+        FormCase{"BlankLedNaN", Form::kBlankLed, -kNaN, u" NaN"},
+        FormCase{"TwoDigitPads", Form::kTwoDigit, 8, u"08"},
+        FormCase{"TwoDigitZero", Form::kTwoDigit, 0, u"00"},
+        FormCase{"TwoDigitNegative", Form::kTwoDigit, -5, u"-05"},
+        FormCase{"TwoDigitNegativeZero", Form::kTwoDigit, -0.0, u"-00"},
+        FormCase{"TwoDigitWide", Form::kTwoDigit, 123, u"123"},
+        FormCase{"TwoDigitSecondsToSixty", Form::kTwoDigit, 59.5, u"60"},
+        FormCase{"TwoDigitHalfAway", Form::kTwoDigit, 2.5, u"03"},
+        FormCase{"TwoDigitNegativeHalfAway", Form::kTwoDigit, -2.5, u"-03"},
+        FormCase{"TwoDigitBelowHalf", Form::kTwoDigit, 31.4, u"31"},
+        // The 15-digit text of the double just below 0.5 reads "0.5", which rounds up.
+        FormCase{"TwoDigitRoundsTheText", Form::kTwoDigit, 0.49999999999999994, u"01"},
+        FormCase{"TwoDigitCarry", Form::kTwoDigit, 99.5, u"100"},
+        FormCase{"TwoDigitFifteenDigits", Form::kTwoDigit, 999999999999999.4, u"999999999999999"},
+        FormCase{"TwoDigitHuge", Form::kTwoDigit, 1e20, u"1E+20"},
+        FormCase{"TwoDigitInfinity", Form::kTwoDigit, -kInf, u"-Infinity"},
+        FormCase{"MaskDiameter", Form::kMask4, 32.5727961, u"32.5728"},
+        FormCase{"MaskWholeKeepsPoint", Form::kMask4, 32, u"32."},
+        FormCase{"MaskNoLeadingZero", Form::kMask1, 0.5, u".5"},
+        FormCase{"MaskTrailingZerosGo", Form::kMask5, 0.98360071, u".9836"},
+        FormCase{"MaskExactTieAway", Form::kMask1, 0.25, u".3"},
+        FormCase{"MaskExactTieAwayNegative", Form::kMask2, -0.125, u"-.13"},
+        // 0.15 and 2.675 lie just below their halves in binary, so they round down.
+        FormCase{"MaskBinaryBelowHalf", Form::kMask1, 0.15, u".1"},
+        FormCase{"MaskBinaryBelowHalfToo", Form::kMask2, 2.675, u"2.67"},
+        FormCase{"MaskCarryIntoWhole", Form::kMask4, 9.99995, u"10."},
+        FormCase{"MaskRoundsToZeroDropsSign", Form::kMask4, -0.00001, u"."},
+        FormCase{"MaskHuge", Form::kMask5, 1e20, u"1E+20"},
+        FormCase{"MaskNaN", Form::kMask4, kNaN, u"NaN"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ResultTextTest, ComposesAndPrepends) {
+  ResultText t;
+  t.TwoDigit(5).Append(u' ').TwoDigit(12).Append(u' ').TwoDigit(40).Prepend(u'+');
+  EXPECT_EQ(t.view(), u"+05 12 40");
+  ResultText azimuth;
+  azimuth.BlankLed(121).Append(kDegreeSign).BlankLed(40).Append(u'\'');
+  EXPECT_EQ(azimuth.view(), u" 121\u00B0 40'");
+}
+
+TEST(ResultTextTest, OverlongTextIsCutAtTheBuffer) {
+  ResultText t;
+  for (int i = 0; i < 100; ++i) t.Plain(-1.2345678901234e-300);
+  EXPECT_EQ(t.view().size(), 128u);
+  t.Prepend(u'+');
+  EXPECT_EQ(t.view().size(), 128u);
+  EXPECT_EQ(t.view()[0], u'+');
+}
+
+struct RoundCase {
+  const char* name;
+  double value;
+  int decimals;
+  double rounded;
+};
+class RoundToDecimalsTest : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundToDecimalsTest, ReadsBackTheMaskedText) {
+  const RoundCase& c = GetParam();
+  const double r = RoundToDecimals(c.value, c.decimals);
+  if (std::isnan(c.rounded)) {
+    EXPECT_TRUE(std::isnan(r));
+  } else {
+    EXPECT_EQ(r, c.rounded);
+    EXPECT_EQ(std::signbit(r), std::signbit(c.rounded));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RoundToDecimalsTest,
+                         ::testing::Values(RoundCase{"Distance", 0.98360071, 5, 0.9836},
+                                           RoundCase{"Elongation", 123.456789, 2, 123.46},
+                                           RoundCase{"TieAway", 0.125, 2, 0.13},
+                                           RoundCase{"NegativeTieAway", -0.125, 2, -0.13},
+                                           RoundCase{"BinaryBelowHalf", 2.675, 2, 2.67},
+                                           RoundCase{"WholeTieAway", 2.5, 1, 2.5},
+                                           RoundCase{"RoundsToZeroIsPositive", -0.00004, 4, 0.0},
+                                           RoundCase{"BinaryAboveHalf", -0.00005, 4, -0.0001},
+                                           RoundCase{"Phase", 99.99999, 3, 100.0},
+                                           RoundCase{"Huge", 1e300, 5, 1e300},
+                                           RoundCase{"Infinity", -kInf, 4, -kInf},
+                                           RoundCase{"NaN", kNaN, 4, kNaN}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct SecondsCase {
+  const char* name;
+  double d, m, s;
+  double rd, rm, rs;
+};
+class RoundSecondsTest : public ::testing::TestWithParam<SecondsCase> {};
+
+TEST_P(RoundSecondsTest, RoundsAndCarries) {
+  const SecondsCase& c = GetParam();
+  double d = c.d, m = c.m, s = c.s;
+  RoundSeconds(d, m, s);
+  EXPECT_EQ(d, c.rd);
+  EXPECT_EQ(std::signbit(d), std::signbit(c.rd));
+  EXPECT_EQ(m, c.rm);
+  EXPECT_EQ(s, c.rs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triples, RoundSecondsTest,
+    ::testing::Values(SecondsCase{"HalfToEvenDown", 271, 57, 56.5, 271, 57, 56},
+                      SecondsCase{"HalfToEvenUp", 271, 57, 57.5, 271, 57, 58},
+                      SecondsCase{"SixtyCarriesOnce", 18, 8, 59.6, 18, 9, 0},
+                      SecondsCase{"CarriesTwice", 5, 59, 59.6, 6, 0, 0},
+                      SecondsCase{"NegativeGrowsAway", -5, 59, 59.6, -6, 0, 0},
+                      SecondsCase{"NegativeZeroGrowsAway", -0.0, 59, 59.6, -1, 0, 0},
+                      SecondsCase{"NegativeZeroKeptWithoutCarry", -0.0, 10, 20.4, -0.0, 10, 20},
+                      SecondsCase{"HoursNotWrapped", 23, 59, 59.6, 24, 0, 0},
+                      SecondsCase{"DegreesNotWrapped", 359, 59, 59.6, 360, 0, 0},
+                      SecondsCase{"FiftyNineAndAHalfToSixty", 0, 59, 59.5, 1, 0, 0},
+                      SecondsCase{"FiftyEightAndAHalfStays", 0, 30, 58.5, 0, 30, 58}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Seconds that are not a number cannot become a whole number: the rounding fails with an
+// overflow, as every conversion of such a value to an integer does.
+TEST(RoundSecondsTest, SecondsThatAreNotANumberFail) {
+  for (double s :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
+    double d = 1, m = 2, seconds = s;
+    try {
+      RoundSeconds(d, m, seconds);
+      ADD_FAILURE() << "no failure for " << s;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::kOverflow);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nuvari

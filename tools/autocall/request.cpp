@@ -1,0 +1,292 @@
+#include "tools/autocall/request.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "platform/component/activation.h"
+#include "platform/component/error_info.h"
+#include "platform/component/interfaces.h"
+#include "platform/component/ptr.h"
+#include "platform/component/text.h"
+#include "platform/component/type_info.h"
+#include "tools/autocall/json_values.h"
+#include "tools/autocall/request_json.h"
+
+namespace autocall {
+namespace {
+
+using component::HResult;
+
+std::string KindOf(HResult code) {
+  switch (code) {
+    case component::kRuntimeTypeMismatch:
+      return "type_mismatch";
+    case component::kRuntimeOverflow:
+      return "overflow";
+    case component::kRuntimeFileNotFound:
+      return "file_not_found";
+    case component::kRuntimeInputPastEnd:
+      return "end_of_file";
+    case component::kRuntimeInvalidCall:
+      return "invalid_call";
+    case component::kUnknownName:
+    case component::kMemberNotFound:
+    case component::kBadParamCount:
+    case component::kDispTypeMismatch:
+    case component::kParamNotFound:
+    case component::kDispOverflow:
+      return "dispatch";
+    default:
+      return "other";
+  }
+}
+
+struct MemberView {
+  std::uint32_t index = 0;
+  component::MemberInfo info;
+};
+
+// The member of the type description with this dispatch identifier and kind (get or method when
+// `put` is false).
+bool FindMember(component::TypeInfo* type_info, std::int32_t dispid, bool put, MemberView* out) {
+  component::TypeAttributes attributes;
+  if (component::Failed(type_info->GetTypeAttributes(&attributes))) return false;
+  for (std::uint32_t i = 0; i < attributes.member_count; ++i) {
+    component::MemberInfo m;
+    if (component::Failed(type_info->GetMember(i, &m)) || m.dispid != dispid) continue;
+    if ((m.kind == component::kInvokePropertyPut) == put) {
+      *out = {i, m};
+      return true;
+    }
+  }
+  return false;
+}
+
+// Looks up a member's name and then the names of its parameters: false unless all are known.
+// The dispatcher reads each name up to its zero terminator, so a name holding a zero character
+// is unknown here instead of passing for the part before it.
+bool IdsOfNames(component::Dispatch* object, std::initializer_list<std::string_view> names,
+                std::int32_t* ids) {
+  std::vector<std::u16string> wide;
+  std::vector<const char16_t*> pointers;
+  for (const std::string_view name : names) {
+    if (name.find('\0') != std::string_view::npos) return false;
+    wide.push_back(component::Utf16FromUtf8(name));
+  }
+  for (const std::u16string& w : wide) pointers.push_back(w.c_str());
+  return component::Succeeded(
+      object->GetIDsOfNames(pointers.data(), static_cast<std::uint32_t>(pointers.size()), ids));
+}
+
+std::int32_t IdOfName(component::Dispatch* object, const std::string& name) {
+  std::int32_t id = component::kDispIdUnknown;
+  if (!IdsOfNames(object, {name}, &id)) return component::kDispIdUnknown;
+  return id;
+}
+
+// The failure of an Invoke as a refusal.
+Refusal InvokeFailure(HResult hr, component::ExceptionInfo& exception, std::uint32_t arg_error,
+                      const std::vector<Variable>& variables) {
+  if (hr == component::kExceptionOccurred) {
+    Refusal r{exception.code, KindOf(exception.code),
+              component::Utf8FromUtf16(component::TextView(exception.description))};
+    if (r.description.empty()) r.description = "the call failed";
+    return r;
+  }
+  std::string fallback = "the call was refused";
+  if (hr == component::kBadParamCount) fallback = "wrong number of arguments";
+  if ((hr == component::kDispTypeMismatch || hr == component::kParamNotFound ||
+       hr == component::kDispOverflow) &&
+      arg_error < variables.size()) {
+    fallback = "argument '" + variables[arg_error].name + "' refused";
+  }
+  return {hr, "dispatch", ErrorText(fallback)};
+}
+
+// Assigns the request's properties on the object before the call.
+bool Put(component::Dispatch* object, component::TypeInfo* type_info, const RequestPart& put,
+         Refusal* why) {
+  for (const auto& [name, value] : put.members) {
+    const std::int32_t dispid = IdOfName(object, name);
+    MemberView setter;
+    if (dispid == component::kDispIdUnknown || !FindMember(type_info, dispid, true, &setter)) {
+      *why = {component::kUnknownName, "dispatch", "no property '" + name + "' to assign"};
+      return false;
+    }
+    component::ParamInfo param;
+    type_info->GetParam(setter.index, 0, &param);
+    Variable v;
+    v.type = param.type;
+    v.name = name;
+    if (!v.Set(value, why)) return false;
+    component::Variant argument;
+    component::Variant reference = v.Reference();
+    if (component::Failed(component::VariantConvert(reference, param.type, argument))) {
+      *why = {component::kDispTypeMismatch, "dispatch", "property '" + name + "' refused"};
+      return false;
+    }
+    std::int32_t named = component::kDispIdPropertyPut;
+    component::DispatchParams params{&argument, &named, 1, 1};
+    component::ExceptionInfo exception;
+    std::uint32_t arg_error = 0;
+    const HResult hr = object->Invoke(dispid, component::kInvokePropertyPut, &params, nullptr,
+                                      &exception, &arg_error);
+    component::VariantClear(argument);
+    if (component::Failed(hr)) {
+      std::vector<Variable> none;
+      *why = InvokeFailure(hr, exception, arg_error, none);
+      component::ClearExceptionInfo(exception);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Carries out one request: the member's variables come back in `variables` (also on a refusal
+// after they were made), its result in `result`.
+bool Call(const component::Guid& class_id, std::string_view line, std::vector<Variable>* variables,
+          Json* result, Refusal* why) {
+  Request request;
+  if (!ReadRequest(line, &request)) {
+    *why = {component::kInvalidArgument, "other", "the line is not valid JSON"};
+    return false;
+  }
+  if (!request.is_object || !request.has_member || !request.member_is_string) {
+    *why = {component::kInvalidArgument, "other",
+            "a request is an object with a \"member\" string"};
+    return false;
+  }
+  const std::pair<const char*, const RequestPart*> parts[] = {{"args", &request.args},
+                                                              {"put", &request.put}};
+  for (const auto& [key, part] : parts) {
+    if (part->present && !part->is_object) {
+      *why = {component::kInvalidArgument, "other",
+              "\"" + std::string(key) + "\" must be an object"};
+      return false;
+    }
+  }
+  const std::string& member = request.member;
+
+  component::Ptr<component::Dispatch> object;
+  HResult hr = component::CreateInstance(class_id, component::Dispatch::kIid, object.PutVoid());
+  if (component::Failed(hr)) {
+    *why = {hr, "other", ErrorText("cannot create the object")};
+    return false;
+  }
+  component::Ptr<component::TypeInfo> type_info;
+  hr = object->GetTypeInfo(0, type_info.Put());
+  if (component::Failed(hr)) {
+    *why = {hr, "other", ErrorText("the object has no type description")};
+    return false;
+  }
+
+  const std::int32_t dispid = IdOfName(object.get(), member);
+  MemberView target;
+  if (dispid == component::kDispIdUnknown || !FindMember(type_info.get(), dispid, false, &target)) {
+    *why = {component::kUnknownName, "dispatch", "unknown member '" + member + "'"};
+    return false;
+  }
+  for (std::uint16_t p = 0; p < target.info.param_count; ++p) {
+    component::ParamInfo param;
+    type_info->GetParam(target.index, p, &param);
+    Variable v;
+    v.type = param.type;
+    v.name = component::Utf8FromUtf16(param.name);
+    variables->push_back(std::move(v));
+  }
+
+  if (request.put.present && !Put(object.get(), type_info.get(), request.put, why)) {
+    return false;
+  }
+  if (request.args.present) {
+    for (const auto& [name, value] : request.args.members) {
+      std::int32_t ids[2] = {};
+      if (!IdsOfNames(object.get(), {member, name}, ids) || ids[1] < 0 ||
+          static_cast<std::size_t>(ids[1]) >= variables->size()) {
+        *why = {component::kUnknownName, "dispatch",
+                "member '" + member + "' has no parameter '" + name + "'"};
+        return false;
+      }
+      if (!(*variables)[static_cast<std::size_t>(ids[1])].Set(value, why)) return false;
+    }
+  }
+
+  std::vector<component::Variant> arguments;
+  std::vector<std::int32_t> named;
+  for (std::size_t i = 0; i < variables->size(); ++i) {
+    arguments.push_back((*variables)[i].Reference());
+    named.push_back(static_cast<std::int32_t>(i));
+  }
+  component::DispatchParams params;
+  params.args = arguments.data();
+  params.named_ids = named.data();
+  params.arg_count = static_cast<std::uint32_t>(arguments.size());
+  params.named_count = params.arg_count;
+  component::Variant returned;
+  component::ExceptionInfo exception;
+  std::uint32_t arg_error = 0;
+  const std::uint16_t flags = target.info.kind == component::kInvokePropertyGet
+                                  ? component::kInvokePropertyGet
+                                  : component::kInvokeMethod;
+  hr = object->Invoke(dispid, flags, &params, &returned, &exception, &arg_error);
+  if (component::Failed(hr)) {
+    *why = InvokeFailure(hr, exception, arg_error, *variables);
+    component::ClearExceptionInfo(exception);
+    return false;
+  }
+  *result = ResultJson(returned);
+  component::VariantClear(returned);
+  return true;
+}
+
+}  // namespace
+
+std::string ErrorText(const std::string& fallback) {
+  const component::ErrorInfo info = component::TakeErrorInfo();
+  const std::string text = component::Utf8FromUtf16(info.description);
+  return text.empty() ? fallback : text;
+}
+
+std::string TooLongResponse(std::size_t max_bytes) {
+  Json response;
+  response["ok"] = false;
+  response["error"] = {
+      {"code", component::kInvalidArgument},
+      {"kind", "other"},
+      {"description", "the line is longer than " + std::to_string(max_bytes) + " bytes"}};
+  response["args"] = Json::object();
+  return response.dump();
+}
+
+std::string Host::Answer(std::string_view line) {
+  try {
+    return Respond(line);
+  } catch (const std::bad_alloc&) {
+    // What the request held is freed by now; the stream goes on with the next line.
+    return kOutOfMemoryResponse;
+  }
+}
+
+std::string Host::Respond(std::string_view line) {
+  component::ClearErrorInfo();  // nothing of an earlier request may be taken for this one
+  Json response;
+  std::vector<Variable> variables;
+  Refusal why{component::kOk, "", ""};
+  Json result = nullptr;
+  if (Call(class_id_, line, &variables, &result, &why)) {
+    response["ok"] = true;
+    response["result"] = std::move(result);
+  } else {
+    response["ok"] = false;
+    response["error"] = {{"code", why.code}, {"kind", why.kind}, {"description", why.description}};
+  }
+  Json args = Json::object();
+  for (const Variable& v : variables) args[v.name] = v.Value();
+  response["args"] = std::move(args);
+  return response.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace autocall

@@ -1,0 +1,40 @@
+#pragma once
+// One request of autocall: reads a JSON request line, calls the member late-bound on a fresh
+// object with every parameter as a by-reference variable passed as a named argument, and gives
+// the JSON response line.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/component/guid.h"
+
+namespace autocall {
+
+// The calling thread's error description, taken, or `fallback` when there is none.
+std::string ErrorText(const std::string& fallback);
+
+// The response to a request that ran out of memory; a fixed text, to be written even when no
+// memory is left to make one.
+inline constexpr char kOutOfMemoryResponse[] =
+    R"({"ok":false,"error":{"code":-2147024882,"kind":"other","description":"out of memory"},)"
+    R"("args":{}})";
+
+// The response to a line longer than `max_bytes`.
+std::string TooLongResponse(std::size_t max_bytes);
+
+class Host {
+ public:
+  explicit Host(component::Guid class_id) : class_id_(class_id) {}
+
+  // The response to one request line, as one line of JSON without its line break. A request that
+  // runs out of memory is answered with kOutOfMemoryResponse; std::bad_alloc comes out only when
+  // not even that text can be made.
+  std::string Answer(std::string_view line);
+
+ private:
+  std::string Respond(std::string_view line);
+
+  component::Guid class_id_;
+};
+
+}  // namespace autocall
