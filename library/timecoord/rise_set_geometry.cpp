@@ -62,7 +62,7 @@ std::size_t ClockField(double v, bool is_hour, char16_t* out) noexcept {
 // Local clock time of one event from its local sidereal time S, written as "HH:MM" into `time`.
 void WriteEventTime(double S, double Lng, std::int16_t year, std::int16_t month, double day,
                     double Ptz, std::u16string_view PSTD, component::TextPtr& time) {
-  // Greenwich sidereal time of the event, a time of day: west of Greenwich it can fall below 0,
+  // Greenwich sidereal time of the event, a time of day: east of Greenwich it can fall below 0,
   // and Gtime wraps its universal time only once, which would leave a negative hour. Above 24 it
   // needs nothing: the wraps of Gtime and of the clock hour take it back.
   double g = S - Lng;
