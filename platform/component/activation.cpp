@@ -192,11 +192,14 @@ bool IdentityOf(const std::string& path, StoreIdentity* out) {
   return true;
 }
 
-// The store as last read, by path and identity, so that objects after the first are created
-// without reading and parsing it again. Only a store that read well and had settled is kept.
+// Both stores as last read, the user's and the system-wide one read after it, by path and
+// identity, so that objects after the first are created without reading and parsing them again.
+// Only stores that read well and had settled are kept.
 struct StoreCache {
   std::string path;
+  std::string system_path;
   StoreIdentity identity;
+  StoreIdentity system_identity;
   std::shared_ptr<const RegistryContents> contents;
 };
 
@@ -213,13 +216,19 @@ StoreCache& Store() {
 // The store's contents, read again only when its file has changed since the last read.
 HResult Contents(std::shared_ptr<const RegistryContents>* out) {
   const std::string path = RegistryPath();
+  const std::string system_path = SystemRegistryPath();
   const std::int64_t now = Now();
   StoreIdentity identity;
-  const bool known = !path.empty() && IdentityOf(path, &identity);
-  const bool settled = known && now - Newest(identity) >= kSettledNs;
+  StoreIdentity system_identity;
+  const bool known = !path.empty() && IdentityOf(path, &identity) &&
+                     (system_path.empty() || IdentityOf(system_path, &system_identity));
+  const bool settled = known && now - Newest(identity) >= kSettledNs &&
+                       now - Newest(system_identity) >= kSettledNs;
   std::lock_guard<std::mutex> guard(StoreLock());
   StoreCache& cache = Store();
-  if (known && cache.contents != nullptr && cache.path == path && cache.identity == identity) {
+  if (known && cache.contents != nullptr && cache.path == path &&
+      cache.system_path == system_path && cache.identity == identity &&
+      cache.system_identity == system_identity) {
     *out = cache.contents;
     return kOk;
   }
@@ -231,7 +240,9 @@ HResult Contents(std::shared_ptr<const RegistryContents>* out) {
   }
   if (settled) {
     cache.path = path;
+    cache.system_path = system_path;
     cache.identity = identity;
+    cache.system_identity = system_identity;
     cache.contents = contents;
   } else {
     cache.contents.reset();

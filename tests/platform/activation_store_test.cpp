@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -57,6 +58,25 @@ TEST_P(ActivationStoreTest, TheNextLookupSeesTheChange) {
   }
   component::TakeErrorInfo();
   ::chmod(registry_.folder().c_str(), 0700);
+}
+
+// The system-wide store is read after the user's, so a record that appears there is seen by the
+// next lookup as well, though the user's store has not changed.
+TEST_F(ActivationStoreTest, TheNextLookupSeesTheSystemStoreChange) {
+  registry_.WriteStore(StoreText("test.other", kClass));
+  const std::string system_folder =
+      registry_.system_path().substr(0, registry_.system_path().rfind('/'));
+  ASSERT_EQ(::mkdir(system_folder.c_str(), 0755), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  Guid found;
+  ASSERT_EQ(component::ClassIdFromProgId("test.first", &found), component::kClassNotRegistered);
+  ASSERT_EQ(component::ClassIdFromProgId("test.other", &found), component::kOk);  // kept
+  component::TakeErrorInfo();
+
+  std::ofstream(registry_.system_path()) << StoreText("test.first", kOtherClass);
+  ASSERT_EQ(::chmod(registry_.system_path().c_str(), 0644), 0);
+  ASSERT_EQ(component::ClassIdFromProgId("test.first", &found), component::kOk);
+  EXPECT_EQ(found, kOtherClass);
 }
 
 INSTANTIATE_TEST_SUITE_P(
