@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -97,7 +98,7 @@ Mean Count(const char* name, int texts, Call call) {
   counts = {};
   for (std::size_t k = 0; k < kCalls; ++k) call(k);
   Mean m{name, texts, {}};
-  for (int f = 0; f < kFunctionCount; ++f) {
+  for (std::size_t f = 0; f < kFunctionCount; ++f) {
     m.per_call[f] = static_cast<double>(counts[f]) / static_cast<double>(kCalls);
   }
   return m;
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
     for (double c : m.per_call) std::fprintf(out, ", %.3f", c);
     std::fprintf(out, "};\n");
     std::printf("%s:", m.name);
-    for (int f = 0; f < kFunctionCount; ++f) std::printf(" %s %.3f", kNames[f], m.per_call[f]);
+    for (std::size_t f = 0; f < kFunctionCount; ++f)
+      std::printf(" %s %.3f", kNames[f], m.per_call[f]);
     std::printf(" texts %d\n", m.texts);
   }
   std::fprintf(out, "}  // namespace bench\n");
