@@ -203,4 +203,45 @@ void AppendTwoDigitDeclination(ResultText& text, double degrees) {
   if (!std::signbit(parts.whole)) text.Prepend(u'+');
 }
 
+ResultText PlainTripleText(const Sexagesimal& parts) {
+  ResultText text;
+  text.Plain(parts.whole).Append(u' ').Plain(parts.minutes).Append(u' ').Plain(parts.seconds);
+  return text;
+}
+
+ResultText TwoDigitTripleText(const Sexagesimal& parts) {
+  ResultText text;
+  text.TwoDigit(parts.whole)
+      .Append(u' ')
+      .TwoDigit(parts.minutes)
+      .Append(u' ')
+      .TwoDigit(parts.seconds);
+  return text;
+}
+
+ResultText SignedTwoDigitTripleText(const Sexagesimal& parts) {
+  ResultText text = TwoDigitTripleText(parts);
+  if (parts.whole >= 0 && !std::signbit(parts.whole)) text.Prepend(u'+');
+  return text;
+}
+
+ResultText ClockTimeText(double h, double m, double s) {
+  ResultText text;
+  text.BlankLed(h).Append(u'h').BlankLed(m).Append(u'm').BlankLed(s).Append(u's');
+  return text;
+}
+
+ResultText DegreesMinutesText(double degrees) {
+  const Sexagesimal parts = SplitRoundedSexagesimal(degrees);
+  ResultText text;
+  text.BlankLed(parts.whole).Append(kDegreeSign).BlankLed(parts.minutes).Append(u'\'');
+  return text;
+}
+
+ResultText HoursMinutesText(double hours) {
+  ResultText text;
+  text.BlankLed(Int(hours)).Append(u'h').BlankLed(Int((hours - Int(hours)) * 60)).Append(u'm');
+  return text;
+}
+
 }  // namespace nuvari

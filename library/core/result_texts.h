@@ -75,4 +75,20 @@ void AppendTwoDigitHours(ResultText& text, double hours);
 // between -1° and 0° keeps it: "-00°30'00"").
 void AppendTwoDigitDeclination(ResultText& text, double degrees);
 
+// The solar forms:
+// "271 57 56": plain numbers separated by blanks;
+ResultText PlainTripleText(const Sexagesimal& parts);
+// "18 08 32": two-digit numbers separated by blanks;
+ResultText TwoDigitTripleText(const Sexagesimal& parts);
+// "+18 08 32": the same with "+" in front when the whole units are a number not below zero (a
+// declination between -1 and 0 degrees keeps the minus of its zero degrees and gets no "+");
+ResultText SignedTwoDigitTripleText(const Sexagesimal& parts);
+// " 7h 23m 22s": blank-led hours, minutes and seconds of a clock time;
+ResultText ClockTimeText(double h, double m, double s);
+// " 121° 40'": blank-led degrees and minutes after the seconds are rounded into them (fails as
+// SplitRoundedSexagesimal);
+ResultText DegreesMinutesText(double degrees);
+// " 5h 36m": blank-led whole hours and minutes of decimal hours, truncated.
+ResultText HoursMinutesText(double hours);
+
 }  // namespace nuvari

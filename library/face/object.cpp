@@ -7,11 +7,9 @@
 #include "library/core/calendar.h"
 #include "library/core/numeric.h"
 #include "library/face/boundary.h"
+#include "library/face/method_calls.h"
 #include "library/face/server_count.h"
 #include "library/face/type_library.h"
-#include "library/moon/lunar_ephemeris.h"
-#include "library/planets/planet_ephemeris.h"
-#include "library/sun/solar_ephemeris.h"
 #include "library/timecoord/charts.h"
 #include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/horizon.h"
@@ -159,8 +157,8 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::ConvertToGMT(ReadText(*userealtime), ReadText(*Pdate), ReadText(*Ptime), *Ptz, *edate,
-                           *GMTHour, *GMTMinute, *GMTMONTH, *GMTDay, *GMTYEAR, *nd, *pd);
+      ConvertToGMTCall(ReadText(*userealtime), ReadText(*Pdate), ReadText(*Ptime), *Ptz, *edate,
+                       *GMTHour, *GMTMinute, *GMTMONTH, *GMTDay, *GMTYEAR, *nd, *pd);
     });
   }
 
@@ -253,11 +251,11 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::CalcSun(pie_, ReadText(*Pdate), ReadText(*Ptime), *plonz, *Ptz, *Platz,
-                      ReadText(*PWE), ReadText(*userealtime), ReadText(*PSTD), *TrueLongitude,
-                      *TrueDistance, *TrueRa, *TrueDec, *ApparentLongitude, *ApparentRA,
-                      *ApparentDeclination, *AngDiameter, *Sunrise, *Sunset, *AzimuthRising,
-                      *AzimuthSetting, *MorningTW, *EveningTW, *edate);
+      CalcSunCall(pie_, ReadText(*Pdate), ReadText(*Ptime), *plonz, *Ptz, *Platz, ReadText(*PWE),
+                  ReadText(*userealtime), ReadText(*PSTD), *TrueLongitude, *TrueDistance, *TrueRa,
+                  *TrueDec, *ApparentLongitude, *ApparentRA, *ApparentDeclination, *AngDiameter,
+                  *Sunrise, *Sunset, *AzimuthRising, *AzimuthSetting, *MorningTW, *EveningTW,
+                  *edate);
     });
   }
 
@@ -274,10 +272,10 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::CalcPlanets(pie_, ReadText(*Pdate), ReadText(*Ptime), *Lng, *Ptz, *Platz,
-                          ReadText(*PWE), ReadText(*planet), *IP, *HLongitude, *HLatitude,
-                          *RadiusVector, *GLongitude, *GLatitude, *DisEarth, *Ra, *Declination,
-                          *AngularSize, *Elongation, *Phase, *Magnitude, *edate);
+      // Lng, Platz, PWE and planet take no part: the planet is chosen by IP alone.
+      CalcPlanetsCall(pie_, ReadText(*Pdate), ReadText(*Ptime), *Ptz, *IP, *HLongitude, *HLatitude,
+                      *RadiusVector, *GLongitude, *GLatitude, *DisEarth, *Ra, *Declination,
+                      *AngularSize, *Elongation, *Phase, *Magnitude, *edate);
     });
   }
 
@@ -294,9 +292,9 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::CalcMoon(pie_, ReadText(*Pdate), ReadText(*Ptime), *Lng, *Ptz, *Platz, ReadText(*PWE),
-                       *Lmoon, *Latmoon, *RaMoon, *DecMoon, *Distancetomoon, *AngDiam, *Phase,
-                       *Moonrise, *Moonset, *AzimuthofRise, *AzimuthofSet, *Parallax, *edate);
+      CalcMoonCall(pie_, ReadText(*Pdate), ReadText(*Ptime), *Lng, *Ptz, *Platz, ReadText(*PWE),
+                   *Lmoon, *Latmoon, *RaMoon, *DecMoon, *Distancetomoon, *AngDiam, *Phase,
+                   *Moonrise, *Moonset, *AzimuthofRise, *AzimuthofSet, *Parallax, *edate);
     });
   }
 

@@ -16,20 +16,19 @@ namespace nuvari {
 
 // Every output is written as soon as it is known, so a failure part-way leaves the earlier
 // outputs written and the later ones as the caller passed them.
-void CalcMoon(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, double& Lng,
-              double Ptz, double Platz, std::u16string_view PWE, component::TextPtr& Lmoon,
-              component::TextPtr& Latmoon, component::TextPtr& RaMoon, component::TextPtr& DecMoon,
-              double& Distancetomoon, component::TextPtr& AngDiam, double& Phase,
-              component::TextPtr& Moonrise, component::TextPtr& Moonset,
-              component::TextPtr& AzimuthofRise, component::TextPtr& AzimuthofSet,
-              component::TextPtr& Parallax, Bool16 edate) {
+void CalcMoon(double Pie, const LocalInstant& local, double& Lng, double Ptz, double Platz,
+              Direction direction, component::TextPtr& Lmoon, component::TextPtr& Latmoon,
+              component::TextPtr& RaMoon, component::TextPtr& DecMoon, double& Distancetomoon,
+              component::TextPtr& AngDiam, double& Phase, component::TextPtr& Moonrise,
+              component::TextPtr& Moonset, component::TextPtr& AzimuthofRise,
+              component::TextPtr& AzimuthofSet, component::TextPtr& Parallax) {
   // Greenwich date of the instant; the day keeps the time as its fraction.
-  const GreenwichInstant gmt = GreenwichInstantOf(u"N", Pdate, Ptime, Ptz, edate);
+  const GreenwichInstant gmt = GreenwichInstantOf(local, Ptz);
   const double d = gmt.day_number;
 
   // Observer: a western longitude is negated in the caller's variable itself.
   const double phi = CalcRadians(Platz);
-  if (IsExactly(PWE, u"W")) Lng = -Lng;
+  if (direction == Direction::kWest) Lng = -Lng;
   const double lambda_obs = Lng;
 
   const MoonPositionResult moon = MoonPosition(d);

@@ -26,16 +26,14 @@ void WriteAngle(component::TextPtr& variable, double radians) {
 
 }  // namespace
 
-// Lng, Platz, PWE and planet take no part: the planet is chosen by IP alone.
-void CalcPlanets(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, double /*Lng*/,
-                 double Ptz, double /*Platz*/, std::u16string_view /*PWE*/,
-                 std::u16string_view /*planet*/, std::int16_t IP, component::TextPtr& HLongitude,
-                 component::TextPtr& HLatitude, double& RadiusVector,
-                 component::TextPtr& GLongitude, component::TextPtr& GLatitude, double& DisEarth,
-                 component::TextPtr& Ra, component::TextPtr& Declination, double& AngularSize,
-                 double& Elongation, double& Phase, double& Magnitude, Bool16 edate) {
+void CalcPlanets(double Pie, const LocalInstant& local, double Ptz, std::int16_t IP,
+                 component::TextPtr& HLongitude, component::TextPtr& HLatitude,
+                 double& RadiusVector, component::TextPtr& GLongitude,
+                 component::TextPtr& GLatitude, double& DisEarth, component::TextPtr& Ra,
+                 component::TextPtr& Declination, double& AngularSize, double& Elongation,
+                 double& Phase, double& Magnitude) {
   // The Greenwich instant of the local date and time; the system clock is never used here.
-  const double D = GreenwichInstantOf(u"N", Pdate, Ptime, Ptz, edate).day_number;
+  const double D = GreenwichInstantOf(local, Ptz).day_number;
   const double T = D / kDaysPerCentury;
   // The whole file is read and closed before anything is computed or written.
   const ElementTable table = ReadElementTable(T);
