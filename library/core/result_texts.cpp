@@ -84,12 +84,20 @@ ResultText& ResultText::BlankLed(double v) {
   return *this;
 }
 
-ResultText& ResultText::TwoDigit(double v) {
+ResultText& ResultText::TwoDigit(double v, Style style, int wrap_at) {
   if (!std::isfinite(v)) return Plain(v);
   // The number's 15-digit text, taken as digits d1..d15 and the exponent of d1.
   char text[40];
-  const auto r = std::to_chars(text, text + sizeof text, std::fabs(v),
-                               std::chars_format::scientific, kTwoDigitMaxDigits - 1);
+  auto r = std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific,
+                         kTwoDigitMaxDigits - 1);
+  if (style == Style::kClock) {
+    double shown = 0;
+    if (std::from_chars(text, r.ptr, shown).ec == std::errc::result_out_of_range) {
+      v = 0;
+      r = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific,
+                        kTwoDigitMaxDigits - 1);
+    }
+  }
   const auto length = static_cast<std::size_t>(r.ptr - text);
   char digits[kTwoDigitMaxDigits];
   std::size_t count = 0;
@@ -109,7 +117,8 @@ ResultText& ResultText::TwoDigit(double v) {
       digits[whole_digits] >= '5') {
     ++n;
   }
-  if (std::signbit(v)) Append(u'-');
+  if (wrap_at != 0 && n == wrap_at && !std::signbit(v)) n = 0;
+  if (std::signbit(v) && (style == Style::kSigned || n != 0)) Append(u'-');
   char whole[24];
   const auto w = std::to_chars(whole, whole + sizeof whole, n);
   if (w.ptr - whole < 2) Append(u'0');
@@ -201,6 +210,15 @@ void AppendTwoDigitDeclination(ResultText& text, double degrees) {
   text.TwoDigit(parts.whole).Append(kDegreeSign).TwoDigit(parts.minutes).Append(u'\'');
   text.TwoDigit(parts.seconds).Append(u'"');
   if (!std::signbit(parts.whole)) text.Prepend(u'+');
+}
+
+ResultText ClockText(double hour, double minute) {
+  ResultText text;
+  constexpr int kDayHours = 24;
+  text.TwoDigit(hour, ResultText::Style::kClock, kDayHours)
+      .Append(u':')
+      .TwoDigit(minute, ResultText::Style::kClock);
+  return text;
 }
 
 ResultText PlainTripleText(const Sexagesimal& parts) {

@@ -18,9 +18,16 @@ class ResultText {
   // Plain, preceded by one blank when the number is not negative.
   ResultText& BlankLed(double v);
   // The number's 15-digit text rounded to a whole number (halves away from zero), at least two
-  // digits, "-" when negative ("-00" for a negative zero). A number of more than 15 whole
-  // digits, an infinity or not-a-number shows its plain text.
-  ResultText& TwoDigit(double v);
+  // digits, "-" when negative. A number of more than 15 whole digits, an infinity or
+  // not-a-number shows its plain text.
+  //   style    kSigned: a negative number that rounds to zero keeps its "-" ("-00", the whole
+  //            degrees of a value between -1 and 0). kClock: it reads "00", and so does a number
+  //            whose 15-digit text lies beyond the largest double (the field is judged on the
+  //            value of that text, and such a text has none)
+  //   wrap_at  a positive number that rounds to exactly this reads "00" (24 for the hours of a
+  //            clock); 0 wraps nothing
+  enum class Style : unsigned char { kSigned, kClock };
+  ResultText& TwoDigit(double v, Style style = Style::kSigned, int wrap_at = 0);
   // v formatted with a mask "###.#" ... "###.#####" (`decimals` 1..5, up to 9 taken): the exact
   // binary value rounded halves away from zero, the whole digits without leading zeros (0.5
   // gives ".5"), a point, up to `decimals` decimals without trailing zeros (32 gives "32.");
@@ -90,5 +97,10 @@ ResultText ClockTimeText(double h, double m, double s);
 ResultText DegreesMinutesText(double degrees);
 // " 5h 36m": blank-led whole hours and minutes of decimal hours, truncated.
 ResultText HoursMinutesText(double hours);
+
+// "07:05": two-digit hours and minutes of a clock, each rounded to whole (halves away from
+// zero), an hour that rounds up to 24 reading "00" and no "-" on a field that rounds to zero;
+// a field that two digits cannot show keeps its plain number text ("NaN", "1E+300").
+ResultText ClockText(double hour, double minute);
 
 }  // namespace nuvari

@@ -1,5 +1,6 @@
 #include "library/face/method_calls.h"
 
+#include "library/core/calendar.h"
 #include "library/core/result_texts.h"
 #include "library/core/text_io.h"
 #include "library/face/call_inputs.h"
@@ -7,6 +8,9 @@
 #include "library/planets/planet_ephemeris.h"
 #include "library/sun/solar_ephemeris.h"
 #include "library/timecoord/greenwich_time.h"
+#include "library/timecoord/precession.h"
+#include "library/timecoord/rise_set_geometry.h"
+#include "library/timecoord/sidereal_time.h"
 
 namespace nuvari {
 namespace {
@@ -118,6 +122,61 @@ void CalcSunCall(double Pie, std::u16string_view Pdate, std::u16string_view Ptim
                  ApparentDeclination, AngDiameter, Sunrise, Sunset, AzimuthRising, AzimuthSetting,
                  MorningTW, EveningTW);
   CalcSun(Pie, observer, local, date, texts);
+}
+
+void CalcJulianCall(double Jday, std::int16_t jmonth, std::int16_t jyear, double& DJD,
+                    std::u16string_view ClearFlag) {
+  if (IsExactly(ClearFlag, u"N")) return;
+  DJD = DayNumber(Jday, jmonth, jyear);
+}
+
+void CalcHourAngleCall(std::u16string_view Pdate, std::u16string_view Ptime,
+                       std::u16string_view PSTD, std::u16string_view PWE,
+                       std::u16string_view userealtime, double Lng, double Ptz, double RAhours,
+                       double RAminutes, double RAseconds, double& hah, double& ham, double& has) {
+  LocalInstant local{};
+  if (UsesClock(userealtime)) {
+    local = InstantOfClock(ReadClock());
+  } else {
+    ReadDateText(Pdate,
+                 {FieldRule::kStrictInt16, FieldRule::kStrict, FieldRule::kStrictInt16,
+                  DayOrder::kMonthFirst},
+                 local);
+    ReadTimeText(Ptime, local);
+  }
+  CalcHourAngle(local, ZoneTimeOf(PSTD), DirectionOf(PWE), Lng, Ptz, RAhours, RAminutes, RAseconds,
+                hah, ham, has);
+}
+
+void RiseSetCall(double& Lng, std::u16string_view PSTD, std::u16string_view Pdate, double Platz,
+                 double Ptz, std::u16string_view userealtime, double RAhours, double RAminutes,
+                 double RAseconds, double DECdegrees, double DECminutes, double DECseconds,
+                 float& err1, component::TextPtr& RiseTime, component::TextPtr& setTime) {
+  RiseSetLongitudeHours(Lng);
+  // The clock's date is read as its date text, strictly like Pdate.
+  char16_t clock_text[16];
+  const std::u16string_view date_text =
+      UsesClock(userealtime) ? SystemDateText(ReadClock(), clock_text) : Pdate;
+  LocalInstant date{};
+  ReadDateText(
+      date_text,
+      {FieldRule::kStrictInt16, FieldRule::kStrict, FieldRule::kStrictInt16, DayOrder::kMonthFirst},
+      date);
+  const FixedRiseSet r = RiseSet(Lng, ZoneTimeOf(PSTD), date, Platz, Ptz, RAhours, RAminutes,
+                                 RAseconds, DECdegrees, DECminutes, DECseconds);
+  err1 = static_cast<float>(r.status);
+  if (r.status != kRisesAndSets) return;
+  WriteText(RiseTime, ClockText(r.rise_hour, r.rise_minute).view());
+  WriteText(setTime, ClockText(r.set_hour, r.set_minute).view());
+}
+
+void PrecessionCall(std::u16string_view Pyear, std::u16string_view Pmonth, std::u16string_view Pday,
+                    double& RAhours, double& RAminutes, double& RAseconds, double& DECdegrees,
+                    double& DECminutes, double& DECseconds, double EPOCH) {
+  const std::int16_t y = LenientInt16(Pyear, "year of the target date");
+  const std::int16_t m = LenientInt16(Pmonth, "month of the target date");
+  const double d = LenientNumber(Pday);
+  Precession(y, m, d, RAhours, RAminutes, RAseconds, DECdegrees, DECminutes, DECseconds, EPOCH);
 }
 
 void ConvertToGMTCall(std::u16string_view userealtime, std::u16string_view Pdate,

@@ -37,6 +37,44 @@ void CalcSunCall(double Pie, std::u16string_view Pdate, std::u16string_view Ptim
                  component::TextPtr& AzimuthRising, component::TextPtr& AzimuthSetting,
                  component::TextPtr& MorningTW, component::TextPtr& EveningTW, Bool16 edate);
 
+// CalcJulian of the interface: DJD the day number of the date, unless ClearFlag is exactly "N"
+// (then DJD keeps the caller's value).
+void CalcJulianCall(double Jday, std::int16_t jmonth, std::int16_t jyear, double& DJD,
+                    std::u16string_view ClearFlag);
+
+// CalcHourAngle of the interface: Pdate, Ptime  local date (month first, month and year rounded
+// to int16 as they are read) and clock time, or the system clock when userealtime is exactly
+// "Y"; PSTD exactly "S" standard time; PWE exactly "W": Lng is west. The rest as the hour angle
+// CalcHourAngle.
+//   Fails:     type mismatch for a field that does not read as a number, overflow for a month
+//              or year beyond int16; nothing is written then.
+void CalcHourAngleCall(std::u16string_view Pdate, std::u16string_view Ptime,
+                       std::u16string_view PSTD, std::u16string_view PWE,
+                       std::u16string_view userealtime, double Lng, double Ptz, double RAhours,
+                       double RAminutes, double RAseconds, double& hah, double& ham, double& has);
+
+// RiseSet of the interface.
+//   Given and returned:  Lng  longitude, degrees west positive in; -Lng / 15 (hours east) out,
+//                        written before anything can fail
+//   Given:     PSTD  "S" standard time, any other text daylight time (only when Ptz > 0);
+//              Pdate  "MM/DD/YYYY", read strictly (month and year rounded to int16 as they are
+//              read); Platz  latitude, degrees; Ptz  hours west of Greenwich; userealtime "Y"
+//              takes the date text of the system clock; the right ascension and declination
+//   Returned:  err1  the status; with status 0 RiseTime and setTime as "HH:MM", hours 00..23
+//              for zones of less than a day; with another status both are left as passed
+//   Fails:     type mismatch or overflow of the date fields (Lng already overwritten).
+void RiseSetCall(double& Lng, std::u16string_view PSTD, std::u16string_view Pdate, double Platz,
+                 double Ptz, std::u16string_view userealtime, double RAhours, double RAminutes,
+                 double RAseconds, double DECdegrees, double DECminutes, double DECseconds,
+                 float& err1, component::TextPtr& RiseTime, component::TextPtr& setTime);
+
+// Precession of the interface: the target date Pyear, Pmonth, Pday read leniently (year and
+// month rounded to int16, overflow naming "year of the target date" or "month of the target
+// date"; a fraction allowed in the day); the rest as the timecoord Precession.
+void PrecessionCall(std::u16string_view Pyear, std::u16string_view Pmonth, std::u16string_view Pday,
+                    double& RAhours, double& RAminutes, double& RAseconds, double& DECdegrees,
+                    double& DECminutes, double& DECseconds, double EPOCH);
+
 // ConvertToGMT of the interface.
 //   Given:     userealtime  exactly "Y": the system clock instead of Pdate and Ptime
 //              Pdate  date text, month first (day first when edate is true), year last four

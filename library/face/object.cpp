@@ -129,9 +129,9 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::CalcHourAngle(ReadText(*Pdate), ReadText(*Ptime), ReadText(*PSTD), ReadText(*PWE),
-                            ReadText(*userealtime), *Lng, *Ptz, *RAhours, *RAminutes, *RAseconds,
-                            *hah, *ham, *has);
+      CalcHourAngleCall(ReadText(*Pdate), ReadText(*Ptime), ReadText(*PSTD), ReadText(*PWE),
+                        ReadText(*userealtime), *Lng, *Ptz, *RAhours, *RAminutes, *RAseconds, *hah,
+                        *ham, *has);
     });
   }
 
@@ -180,9 +180,9 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::RiseSet(*Lng, ReadText(*PSTD), ReadText(*Pdate), *Platz, *Ptz, ReadText(*userealtime),
-                      *RAhours, *RAminutes, *RAseconds, *DECdegrees, *DECminutes, *DECseconds,
-                      *err1, *RiseTime, *setTime);
+      RiseSetCall(*Lng, ReadText(*PSTD), ReadText(*Pdate), *Platz, *Ptz, ReadText(*userealtime),
+                  *RAhours, *RAminutes, *RAseconds, *DECdegrees, *DECminutes, *DECseconds, *err1,
+                  *RiseTime, *setTime);
     });
   }
 
@@ -205,7 +205,7 @@ class Nuvari1 final : public _nuvari1 {
                      TextPtr* ClearFlag, Dispatch** result) noexcept override {
     if (AnyNull(Jday, jmonth, jyear, DJD, ClearFlag, result)) return NullArgument("CalcJulian");
     *result = nullptr;
-    return Guarded([&] { nuvari::CalcJulian(*Jday, *jmonth, *jyear, *DJD, ReadText(*ClearFlag)); });
+    return Guarded([&] { CalcJulianCall(*Jday, *jmonth, *jyear, *DJD, ReadText(*ClearFlag)); });
   }
 
   HResult ConvertFromDecimal(double* x, double* xs, double* xm, double* xd,
@@ -231,8 +231,8 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::Precession(ReadText(*Pyear), ReadText(*Pmonth), ReadText(*Pday), *RAhours, *RAminutes,
-                         *RAseconds, *DECdegrees, *DECminutes, *DECseconds, *EPOCH);
+      PrecessionCall(ReadText(*Pyear), ReadText(*Pmonth), ReadText(*Pday), *RAhours, *RAminutes,
+                     *RAseconds, *DECdegrees, *DECminutes, *DECseconds, *EPOCH);
     });
   }
 

@@ -18,12 +18,9 @@ constexpr double kDaysPerYear = 365.2425;
 
 }  // namespace
 
-void Precession(std::u16string_view Pyear, std::u16string_view Pmonth, std::u16string_view Pday,
-                double& RAhours, double& RAminutes, double& RAseconds, double& DECdegrees,
-                double& DECminutes, double& DECseconds, double EPOCH) {
-  const std::int16_t y = LenientInt16(Pyear, "year of the target date");
-  const std::int16_t m = LenientInt16(Pmonth, "month of the target date");
-  const double d = LenientNumber(Pday);
+void Precession(std::int16_t y, std::int16_t m, double d, double& RAhours, double& RAminutes,
+                double& RAseconds, double& DECdegrees, double& DECminutes, double& DECseconds,
+                double EPOCH) {
   const std::int16_t e = RoundToInt16(EPOCH, "epoch year");
 
   const double alpha = CalcRadians(ConvertToDecimal(RAseconds, RAminutes, RAhours)) * 15;

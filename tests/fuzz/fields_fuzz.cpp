@@ -153,8 +153,8 @@ void CheckPrecession(std::u16string_view year, std::u16string_view month, std::u
                      double epoch) {
   double values[6] = {12, 30, 15, 45, 20, 10};
   try {
-    nuvari::Precession(year, month, day, values[0], values[1], values[2], values[3], values[4],
-                       values[5], epoch);
+    nuvari::PrecessionCall(year, month, day, values[0], values[1], values[2], values[3], values[4],
+                           values[5], epoch);
   } catch (const RuntimeError& e) {
     Require(e.kind() == ErrorKind::kOverflow, "Precession failed with another kind");
   }
