@@ -262,4 +262,50 @@ ResultText HoursMinutesText(double hours) {
   return text;
 }
 
+ResultText MoonAngleText(double degrees) {
+  ResultText text;
+  AppendBlankLedAngle(text, degrees);
+  return text;
+}
+
+ResultText MoonHourText(double hours) {
+  ResultText text;
+  AppendTwoDigitHours(text, hours);
+  return text;
+}
+
+ResultText MoonDeclinationText(double degrees) {
+  ResultText text;
+  AppendTwoDigitDeclination(text, degrees);
+  return text;
+}
+
+ResultText MoonTimeText(double hours, double minutes) {
+  hours = ReduceOnce(hours, 24);
+  if (CarrySixty(minutes)) hours = hours + 1;
+  if (hours >= 24) hours = hours - 24;
+  ResultText text;
+  text.BlankLed(hours).Append(u'h').BlankLed(minutes).Append(u'm');
+  return text;
+}
+
+ResultText MoonAzimuthText(double degrees) {
+  const Sexagesimal parts = SplitSexagesimal(degrees);
+  ResultText text;
+  text.BlankLed(parts.whole).Append(kDegreeSign).BlankLed(parts.minutes).Append(u'\'');
+  return text;
+}
+
+void AppendAngleText(ResultText& text, double radians) {
+  AppendBlankLedAngle(text, CalcDegrees(radians));
+}
+
+void AppendRightAscensionText(ResultText& text, double alpha) {
+  AppendTwoDigitHours(text, CalcDegrees(alpha / 15));
+}
+
+void AppendDeclinationText(ResultText& text, double delta) {
+  AppendTwoDigitDeclination(text, CalcDegrees(delta));
+}
+
 }  // namespace nuvari

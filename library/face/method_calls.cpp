@@ -220,9 +220,36 @@ void CalcMoonCall(double Pie, std::u16string_view Pdate, std::u16string_view Pti
                   component::TextPtr& Parallax, Bool16 edate) {
   LocalInstant local{};
   ReadStrictInstant(Pdate, Ptime, edate, local);
-  CalcMoon(Pie, local, Lng, Ptz, Platz, DirectionOf(PWE), Lmoon, Latmoon, RaMoon, DecMoon,
-           Distancetomoon, AngDiam, Phase, Moonrise, Moonset, AzimuthofRise, AzimuthofSet,
-           Parallax);
+  const MoonEphemeris moon = CalcMoon(Pie, local, Lng, Ptz, Platz, DirectionOf(PWE));
+  // Each text is written as soon as the one before it is, so a text that cannot be formed
+  // leaves the earlier outputs written and the later ones as the caller passed them.
+  WriteText(Lmoon, MoonAngleText(moon.longitude).view());
+  WriteText(Latmoon, MoonAngleText(moon.latitude).view());
+  WriteText(RaMoon, MoonHourText(moon.ra).view());
+  WriteText(DecMoon, MoonDeclinationText(moon.declination).view());
+  WriteText(Parallax, MoonAngleText(moon.parallax).view());
+  Distancetomoon = moon.distance;
+  WriteText(AngDiam, MoonAngleText(moon.diameter).view());
+  Phase = moon.phase;
+  if (moon.status != kRisesAndSets) {
+    // The Moon stays above or below the horizon, or the observer is at a pole: the azimuths
+    // keep what the caller passed.
+    WriteText(Moonrise, u"* ERROR *");
+    WriteText(Moonset, u"* ERROR *");
+    return;
+  }
+  WriteText(Moonrise, MoonTimeText(moon.rise_hours, moon.rise_minutes).view());
+  WriteText(Moonset, MoonTimeText(moon.set_hours, moon.set_minutes).view());
+  WriteText(AzimuthofRise, MoonAzimuthText(moon.rise_azimuth).view());
+  WriteText(AzimuthofSet, MoonAzimuthText(moon.set_azimuth).view());
+  if (moon.no_rise) {
+    WriteText(Moonrise, u"No Moonrise");
+    WriteText(AzimuthofRise, u"");
+  }
+  if (moon.no_set) {
+    WriteText(Moonset, u"No Moonset");
+    WriteText(AzimuthofSet, u"");
+  }
 }
 
 void CalcPlanetsCall(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, double Ptz,
@@ -233,8 +260,25 @@ void CalcPlanetsCall(double Pie, std::u16string_view Pdate, std::u16string_view 
                      double& Phase, double& Magnitude, Bool16 edate) {
   LocalInstant local{};
   ReadStrictInstant(Pdate, Ptime, edate, local);
-  CalcPlanets(Pie, local, Ptz, IP, HLongitude, HLatitude, RadiusVector, GLongitude, GLatitude,
-              DisEarth, Ra, Declination, AngularSize, Elongation, Phase, Magnitude);
+  const PlanetEphemeris p = CalcPlanets(Pie, local, Ptz, IP);
+  const auto write = [](component::TextPtr& variable, void (*form)(ResultText&, double),
+                        double value) {
+    ResultText text;
+    form(text, value);
+    WriteText(variable, text.view());
+  };
+  write(HLongitude, AppendAngleText, p.heliocentric_longitude);
+  write(HLatitude, AppendAngleText, p.heliocentric_latitude);
+  RadiusVector = p.radius_vector;
+  write(GLongitude, AppendAngleText, p.geocentric_longitude);
+  write(GLatitude, AppendAngleText, p.geocentric_latitude);
+  DisEarth = p.earth_distance;
+  write(Ra, AppendRightAscensionText, p.ra);
+  write(Declination, AppendDeclinationText, p.declination);
+  Elongation = p.elongation;
+  AngularSize = p.angular_size;
+  Phase = p.phase;
+  Magnitude = p.magnitude;
 }
 
 }  // namespace nuvari

@@ -51,16 +51,4 @@ double VisualMagnitude(int planet, double r1, double delta1, double v0, double i
   return ((5 * Log10(r1 * delta1)) + v0) + f;
 }
 
-void AppendAngleText(ResultText& text, double radians) {
-  AppendBlankLedAngle(text, CalcDegrees(radians));
-}
-
-void AppendRightAscensionText(ResultText& text, double alpha) {
-  AppendTwoDigitHours(text, CalcDegrees(alpha / 15));
-}
-
-void AppendDeclinationText(ResultText& text, double delta) {
-  AppendTwoDigitDeclination(text, CalcDegrees(delta));
-}
-
 }  // namespace nuvari

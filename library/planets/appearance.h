@@ -1,7 +1,5 @@
 #pragma once
-// How the planet looks from the Earth (elongation, size, phase, magnitude) and the text forms
-// of the planetary results.
-#include "library/core/result_texts.h"
+// How the planet looks from the Earth (elongation, size, phase, magnitude).
 
 namespace nuvari {
 
@@ -24,13 +22,5 @@ double PhaseAngle(double r1, double delta1, double R) noexcept;
 // fraction (Saturn's rule), v0 the element file's magnitude constant.
 double VisualMagnitude(int planet, double r1, double delta1, double v0, double i,
                        double k) noexcept;
-
-// " D° M' S\"": whole degrees, minutes and seconds of an angle in radians, each blank-led.
-void AppendAngleText(ResultText& text, double radians);
-// "HHhMMmSSs": right ascension in radians as two-digit hours, minutes, seconds.
-void AppendRightAscensionText(ResultText& text, double alpha);
-// "+DD°MM'SS\"": declination in radians, two-digit fields, "+" unless the degrees are negative
-// (a declination between -1° and 0° keeps its minus sign: "-00°30'00\"").
-void AppendDeclinationText(ResultText& text, double delta);
 
 }  // namespace nuvari

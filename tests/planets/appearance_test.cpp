@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/core/numeric.h"
+#include "library/core/result_texts.h"
 #include "tests/support/row_name.h"
 
 namespace nuvari {
