@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "library/core/fields.h"
 #include "library/core/runtime_error.h"
 #include "library/face/method_calls.h"
 
