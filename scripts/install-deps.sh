@@ -5,6 +5,9 @@ packages=(cmake g++ clang clang-format git libgtest-dev libgmock-dev libbenchmar
           tcl8.6-dev tk8.6-dev xvfb xauth x11-utils imagemagick)
 packages+=(valgrind)  # scripts/memcheck.sh
 packages+=(python3)  # runs tests/recorded
+packages+=(python3-ephem python3-matplotlib)  # tools/accuracy
+packages+=(libnova-dev liberfa-dev)  # bench_peers (-DNUVARI_BENCH_PEERS=ON)
+packages+=(dpkg-dev file pkg-config)  # scripts/check-packages.sh: cpack and its checks
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

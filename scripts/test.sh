@@ -22,3 +22,5 @@ ctest --preset tsan -j "$jobs"
 # The interface cases and the demonstration's handlers under Valgrind's memcheck (dev build).
 if command -v valgrind > /dev/null; then scripts/memcheck.sh; fi
 scripts/fuzz.sh 30
+# The Debian packages: built, installed into a scratch root, used by hosts and removed.
+scripts/check-packages.sh

@@ -187,6 +187,41 @@ PlanetElements EvaluateRecord(const RecordNumbers& numbers, double T) noexcept {
   return p;
 }
 
+// The numbers of the eight records, as the file gives them.
+using ElementRecords = std::array<RecordNumbers, kPlanetCount>;
+
+void ParseRecords(std::string_view text, std::string_view file_name, ElementRecords& records) {
+  FieldReader reader(text);
+  for (int k = 1; k <= kPlanetCount; ++k) {
+    ReadRecord(reader, file_name, k, records[static_cast<std::size_t>(k - 1)]);
+  }
+}
+
+ElementTable Evaluate(const ElementRecords& records, double T) noexcept {
+  ElementTable table;
+  for (std::size_t k = 1; k <= kPlanetCount; ++k)
+    table.planet[k] = EvaluateRecord(records[k - 1], T);
+  return table;
+}
+
+// The last element file this thread parsed, byte for byte, with its numbers: the same bytes give
+// the same numbers, so a call that reads them again skips the parse. Only a file that fits the
+// stack buffer and parsed without a fault is kept.
+struct LastElementFile {
+  std::size_t size = 0;  // 0: none kept
+  char bytes[kStackBufferSize];
+  ElementRecords records;
+};
+
+thread_local LastElementFile last_file;
+
+// The element file beside the library; the module's path does not change while it is loaded.
+struct ElementFileName {
+  char path[PATH_MAX + 1];
+  std::size_t length = 0;  // 0: the path does not fit
+  ElementFileName() noexcept : length(ElementFilePath(path, sizeof(path))) {}
+};
+
 // Closes the descriptor on every way out of the reading step.
 class FileDescriptor {
  public:
@@ -215,14 +250,9 @@ const char* PlanetName(int planet) noexcept {
 double ReduceMeanLongitude(double L) noexcept { return ReduceIntoTurnLoweringFirst(L, 360); }
 
 ElementTable ParseElements(std::string_view text, double T, std::string_view file_name) {
-  ElementTable table;
-  FieldReader reader(text);
-  RecordNumbers numbers;
-  for (int k = 1; k <= kPlanetCount; ++k) {
-    ReadRecord(reader, file_name, k, numbers);
-    table.planet[static_cast<std::size_t>(k)] = EvaluateRecord(numbers, T);
-  }
-  return table;
+  ElementRecords records;
+  ParseRecords(text, file_name, records);
+  return Evaluate(records, T);
 }
 
 std::size_t ElementFilePath(char* buffer, std::size_t capacity) noexcept {
@@ -246,13 +276,13 @@ std::size_t ElementFilePath(char* buffer, std::size_t capacity) noexcept {
 void SetElementFileForTesting(const char* path) noexcept { testing_path.store(path); }
 
 ElementTable ReadElementTable(double T) {
-  char path_buffer[PATH_MAX + 1];
   const char* path = testing_path.load();
   if (path == nullptr) {
-    if (ElementFilePath(path_buffer, sizeof(path_buffer)) == 0) {
+    static const ElementFileName beside_library;
+    if (beside_library.length == 0) {
       ThrowFileNotFound("Planet.dat", "the folder of the library has too long a path");
     }
-    path = path_buffer;
+    path = beside_library.path;
   }
 
   // Non-blocking, so that a pipe or device under the file's name cannot stall the call.
@@ -271,6 +301,7 @@ ElementTable ReadElementTable(double T) {
     heap_buffer = std::make_unique<char[]>(wanted);
     buffer = heap_buffer.get();
   }
+  // A regular file gives all it has to one read; the loop covers a file that is being written.
   std::size_t got = 0;
   while (got < wanted) {
     const ssize_t n = ::read(file.get(), buffer + got, wanted - got);
@@ -283,7 +314,16 @@ ElementTable ReadElementTable(double T) {
   }
   file.Close();  // closed before any value is parsed or computed
 
-  return ParseElements(std::string_view(buffer, got), T, path);
+  const std::string_view text(buffer, got);
+  if (buffer != stack_buffer || got == 0) return ParseElements(text, T, path);
+  LastElementFile& last = last_file;
+  if (last.size != got || std::memcmp(last.bytes, buffer, got) != 0) {
+    last.size = 0;  // kept again only once the new bytes have parsed
+    ParseRecords(text, path, last.records);
+    std::memcpy(last.bytes, buffer, got);
+    last.size = got;
+  }
+  return Evaluate(last.records, T);
 }
 
 void ComputeMeanAnomalies(const ElementTable& table, double tau, MeanAnomalies& m) noexcept {

@@ -29,7 +29,7 @@ double ClampToUnit(double v) noexcept {
 // Local clock time of one event from its local sidereal time S: the hour and the minutes.
 void EventTime(double S, double Lng, std::int16_t year, std::int16_t month, double day, double Ptz,
                ZoneTime zone_time, double& hour, double& minute) {
-  // Greenwich sidereal time of the event, a time of day: west of Greenwich it can fall below 0,
+  // Greenwich sidereal time of the event, a time of day: east of Greenwich it can fall below 0,
   // and Gtime wraps its universal time only once, which would leave a negative hour. Above 24 it
   // needs nothing: the wraps of Gtime and of the clock hour take it back.
   double g = S - Lng;

@@ -2,8 +2,12 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -72,9 +76,15 @@ Entry Lookup(void* handle, const char* name) {
   return entry;
 }
 
+std::string ClassName(const ClassRecord& record) {
+  return "class " + GuidText(record.class_id) + " (" + record.prog_id + ")";
+}
+
 // The library at `path`, loaded once, with one more call in flight (see LoadedLibrary): the
 // caller calls its DllGetClassObject and then gives the call back with EndCall.
-HResult BeginCall(const std::string& path, const std::string& what, LoadedLibrary** out) {
+// The description of the class (`what`) is made only on a failure.
+HResult BeginCall(const ClassRecord& record, LoadedLibrary** out) {
+  const std::string& path = record.library_path;
   std::lock_guard<std::mutex> guard(LibrariesLock());
   for (const std::unique_ptr<LoadedLibrary>& l : Libraries()) {
     if (l->path == path) {
@@ -83,6 +93,7 @@ HResult BeginCall(const std::string& path, const std::string& what, LoadedLibrar
       return kOk;
     }
   }
+  const std::string what = ClassName(record);
   auto l = std::make_unique<LoadedLibrary>();
   Libraries().reserve(Libraries().size() + 1);  // so that keeping it below cannot fail
   std::string why;
@@ -109,21 +120,135 @@ void EndCall(LoadedLibrary* library) noexcept {
   --library->calls;
 }
 
-HResult FindClass(const Guid& class_id, ClassRecord* out) {
-  RegistryContents contents;
-  const HResult hr = ReadRegistry(&contents);
-  if (Failed(hr)) return hr;
-  const ClassRecord* record = contents.FindClass(class_id);
-  if (record == nullptr) {
-    return Fail(kClassNotRegistered,
-                "class " + GuidText(class_id) + " is not registered in " + RegistryPath());
-  }
-  *out = *record;
-  return kOk;
+// What identifies the store's file as last read: a change of any of these (a rename over it, a
+// rewrite in place, a change of mode or owner, a link that now leads elsewhere) makes the next
+// lookup read the store again, with all of ReadRegistry's checks. A folder that becomes writable
+// by others is not looked at here: whatever another user could do through it (replace the store,
+// or a link on the way) changes the store's identity, and the read that follows refuses it.
+struct StoreIdentity {
+  bool present = false;  // the store exists; a missing one reads as empty
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified_ns = 0;
+  std::int64_t changed_ns = 0;
+  ino_t link_inode = 0;  // the name itself when it is a symbolic link, else 0
+  std::int64_t link_changed_ns = 0;
+
+  bool operator==(const StoreIdentity&) const = default;
+};
+
+std::int64_t Nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-std::string ClassName(const ClassRecord& record) {
-  return "class " + GuidText(record.class_id) + " (" + record.prog_id + ")";
+// The file system stamps its times from a clock that advances in steps of some milliseconds, so
+// a store rewritten in place within one step of the last read keeps its size and times. A store
+// whose newest time is this close to the moment it was read is read again at the next lookup.
+constexpr std::int64_t kSettledNs = 100'000'000;
+
+std::int64_t Now() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
+}
+
+std::int64_t Newest(const StoreIdentity& id) {
+  std::int64_t newest = id.modified_ns;
+  for (const std::int64_t t : {id.changed_ns, id.link_changed_ns}) {
+    if (t > newest) newest = t;
+  }
+  return newest;
+}
+
+// False when the store's name cannot be examined (then it is read, and not kept).
+bool IdentityOf(const std::string& path, StoreIdentity* out) {
+  StoreIdentity id;
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0) {
+    if (errno != ENOENT) return false;
+  } else {
+    if (S_ISLNK(status.st_mode)) {
+      id.link_inode = status.st_ino;
+      id.link_changed_ns = Nanoseconds(status.st_ctim);
+      if (::stat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT) return false;
+        status = {};
+      } else {
+        id.present = true;
+      }
+    } else {
+      id.present = true;
+    }
+    if (id.present) {
+      id.device = status.st_dev;
+      id.inode = status.st_ino;
+      id.size = status.st_size;
+      id.modified_ns = Nanoseconds(status.st_mtim);
+      id.changed_ns = Nanoseconds(status.st_ctim);
+    }
+  }
+  *out = id;
+  return true;
+}
+
+// Both stores as last read, the user's and the system-wide one read after it, by path and
+// identity, so that objects after the first are created without reading and parsing them again.
+// Only stores that read well and had settled are kept.
+struct StoreCache {
+  std::string path;
+  std::string system_path;
+  StoreIdentity identity;
+  StoreIdentity system_identity;
+  std::shared_ptr<const RegistryContents> contents;
+};
+
+std::mutex& StoreLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+StoreCache& Store() {
+  static StoreCache cache;
+  return cache;
+}
+
+// The store's contents, read again only when its file has changed since the last read.
+HResult Contents(std::shared_ptr<const RegistryContents>* out) {
+  const std::string path = RegistryPath();
+  const std::string system_path = SystemRegistryPath();
+  const std::int64_t now = Now();
+  StoreIdentity identity;
+  StoreIdentity system_identity;
+  const bool known = !path.empty() && IdentityOf(path, &identity) &&
+                     (system_path.empty() || IdentityOf(system_path, &system_identity));
+  const bool settled = known && now - Newest(identity) >= kSettledNs &&
+                       now - Newest(system_identity) >= kSettledNs;
+  std::lock_guard<std::mutex> guard(StoreLock());
+  StoreCache& cache = Store();
+  if (known && cache.contents != nullptr && cache.path == path &&
+      cache.system_path == system_path && cache.identity == identity &&
+      cache.system_identity == system_identity) {
+    *out = cache.contents;
+    return kOk;
+  }
+  auto contents = std::make_shared<RegistryContents>();
+  const HResult hr = ReadRegistry(contents.get());
+  if (Failed(hr)) {
+    cache.contents.reset();
+    return hr;
+  }
+  if (settled) {
+    cache.path = path;
+    cache.system_path = system_path;
+    cache.identity = identity;
+    cache.system_identity = system_identity;
+    cache.contents = contents;
+  } else {
+    cache.contents.reset();
+  }
+  *out = std::move(contents);
+  return kOk;
 }
 
 }  // namespace
@@ -132,19 +257,24 @@ HResult GetClassObject(const Guid& class_id, const Guid& interface_id, void** ou
   if (out == nullptr) return Fail(kNullPointer, "GetClassObject: null result pointer");
   *out = nullptr;
   try {
-    ClassRecord record;
-    HResult hr = FindClass(class_id, &record);
+    std::shared_ptr<const RegistryContents> contents;
+    HResult hr = Contents(&contents);
     if (Failed(hr)) return hr;
-    const std::string what = ClassName(record);
+    const ClassRecord* record = contents->FindClass(class_id);
+    if (record == nullptr) {
+      return Fail(kClassNotRegistered,
+                  "class " + GuidText(class_id) + " is not registered in " + RegistryPath());
+    }
     LoadedLibrary* library = nullptr;
-    hr = BeginCall(record.library_path, what, &library);
+    hr = BeginCall(*record, &library);
     if (Failed(hr)) return hr;
     hr = library->get_class_object(&class_id, &interface_id, out);
     EndCall(library);
     if (Failed(hr)) {
       *out = nullptr;
-      return Fail(hr == kNoInterface ? kNoInterface : kClassNotAvailable,
-                  what + ": " + record.library_path + " does not provide its class object");
+      return Fail(
+          hr == kNoInterface ? kNoInterface : kClassNotAvailable,
+          ClassName(*record) + ": " + record->library_path + " does not provide its class object");
     }
     return kOk;
   } catch (const std::bad_alloc&) {
@@ -174,10 +304,10 @@ HResult CreateInstance(const Guid& class_id, const Guid& interface_id, void** ou
 HResult ClassIdFromProgId(std::string_view prog_id, Guid* out) noexcept {
   if (out == nullptr) return Fail(kNullPointer, "ClassIdFromProgId: null result pointer");
   try {
-    RegistryContents contents;
-    const HResult hr = ReadRegistry(&contents);
+    std::shared_ptr<const RegistryContents> contents;
+    const HResult hr = Contents(&contents);
     if (Failed(hr)) return hr;
-    const ProgIdRecord* record = contents.FindProgId(prog_id);
+    const ProgIdRecord* record = contents->FindProgId(prog_id);
     if (record == nullptr) {
       return Fail(kClassNotRegistered,
                   "no class is registered as '" + std::string(prog_id) + "' in " + RegistryPath());
@@ -200,14 +330,14 @@ HResult ClassIdFromProgId(std::u16string_view prog_id, Guid* out) noexcept {
 HResult TypeLibraryOfClass(const Guid& class_id, TypeLibrary* out) noexcept {
   if (out == nullptr) return Fail(kNullPointer, "TypeLibraryOfClass: null result pointer");
   try {
-    RegistryContents contents;
-    HResult hr = ReadRegistry(&contents);
+    std::shared_ptr<const RegistryContents> contents;
+    HResult hr = Contents(&contents);
     if (Failed(hr)) return hr;
-    const ClassRecord* record = contents.FindClass(class_id);
+    const ClassRecord* record = contents->FindClass(class_id);
     if (record == nullptr) {
       return Fail(kClassNotRegistered, "class " + GuidText(class_id) + " is not registered");
     }
-    const TypeLibraryRecord* library = contents.FindTypeLibrary(record->type_library_id);
+    const TypeLibraryRecord* library = contents->FindTypeLibrary(record->type_library_id);
     if (library == nullptr) {
       return Fail(kBadTypeLibrary, ClassName(*record) + ": its type library " +
                                        GuidText(record->type_library_id) + " is not registered");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -89,12 +90,22 @@ std::string TypeLibraryLine(const TypeLibraryRecord& r) {
          std::to_string(r.minor_version) + '\t' + r.library_path;
 }
 
-// The store as named (COMPONENT_REGISTRY or the per-user path) and the file that holds it, where
-// its symbolic links lead: that file is read, locked beside and replaced.
+#ifndef COMPONENT_SYSTEM_REGISTRY_DEFAULT
+#define COMPONENT_SYSTEM_REGISTRY_DEFAULT "/etc/component/registry"
+#endif
+
+std::atomic<RegistryStore> registration_store{RegistryStore::kUser};
+
+// The store as named (COMPONENT_REGISTRY, the per-user path or the system path) and the file
+// that holds it, where its symbolic links lead: that file is read, locked beside and replaced.
 struct StoreFile {
   std::string named;
   std::string target;
+  bool system = false;  // made readable by everyone when new
 };
+
+// The permissions of a new store and of the folders made for it.
+mode_t NewStoreMode(const StoreFile& store) { return store.system ? 0644 : 0600; }
 
 std::string NameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -161,12 +172,14 @@ HResult Resolve(const std::string& named, StoreFile* out) {
   return kOk;
 }
 
-HResult OpenStore(StoreFile* out) {
-  const std::string named = RegistryPath();
+HResult OpenStore(RegistryStore which, StoreFile* out) {
+  const std::string named = RegistryPath(which);
   if (named.empty()) {
     return Fail(kStoreIo, "no registration store: set COMPONENT_REGISTRY, XDG_DATA_HOME or HOME");
   }
-  return Resolve(named, out);
+  const HResult hr = Resolve(named, out);
+  out->system = which == RegistryStore::kSystem;
+  return hr;
 }
 
 // Refuses a store that is not a regular file, that users other than its owner (or an owner
@@ -193,9 +206,9 @@ struct FileCloser {
   }
 };
 
-// Reads the store into *out, and its permissions into *mode (0600 for a missing store).
+// Reads the store into *out, and its permissions into *mode (those of a new store when missing).
 HResult ReadStoreAt(const StoreFile& store, RegistryDocument* out, mode_t* mode) {
-  *mode = 0600;
+  *mode = NewStoreMode(store);
   // Not blocking: a named pipe in the store's place is refused below instead of waited on.
   const FileCloser file{
       ::open(store.target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW)};
@@ -240,12 +253,12 @@ HResult ReadStoreAt(const StoreFile& store, RegistryDocument* out, mode_t* mode)
   return kOk;
 }
 
-// Creates the folders of `path` that are missing, readable by their owner only.
-bool MakeFolders(const std::string& path) {
+// Creates the folders of `path` that are missing: readable by their owner only, or by everyone.
+bool MakeFolders(const std::string& path, bool for_everyone) {
   for (std::size_t at = 1; at < path.size(); ++at) {
     if (path[at] != '/') continue;
     const std::string part = path.substr(0, at);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(part.c_str(), for_everyone ? 0755 : 0700) != 0 && errno != EEXIST) return false;
   }
   return true;
 }
@@ -305,7 +318,7 @@ HResult WriteStoreAt(const StoreFile& store, const std::string& text, mode_t mod
       store.target + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return Fail(kStoreIo, Where(store) + ": cannot write beside it: " + ErrnoText());
-  bool ok = mode == 0600 || ::fchmod(fd, mode) == 0;  // the replaced store's permissions
+  bool ok = mode == 0600 || ::fchmod(fd, mode) == 0;  // the replaced (or a new) store's
   std::size_t written = 0;
   while (ok && written < text.size()) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -330,12 +343,13 @@ HResult WriteStoreAt(const StoreFile& store, const std::string& text, mode_t mod
 template <class Change>
 HResult UpdateStore(Change change) noexcept {
   try {
-    const std::string named = RegistryPath();
-    if (!named.empty() && !MakeFolders(named)) {
+    const RegistryStore which = RegistrationStore();
+    const std::string named = RegistryPath(which);
+    if (!named.empty() && !MakeFolders(named, which == RegistryStore::kSystem)) {
       return Fail(kStoreIo, "registry " + named + ": cannot create its folder: " + ErrnoText());
     }
     StoreFile store;
-    HResult hr = OpenStore(&store);
+    HResult hr = OpenStore(which, &store);
     if (Failed(hr)) return hr;
     // Checked before anything is made beside it (and again on what is read, under the lock).
     struct stat info;
@@ -368,7 +382,7 @@ HResult UpdateStore(Change change) noexcept {
     }
     RemoveStaleTemporaries(store);
     RegistryDocument read;
-    mode_t mode = 0600;
+    mode_t mode = NewStoreMode(store);
     hr = ReadStoreAt(store, &read, &mode);
     if (Failed(hr)) return hr;
     RegistryContents contents = read.contents;
@@ -528,17 +542,61 @@ std::string RegistryPath() {
   return {};
 }
 
-HResult ReadRegistry(RegistryContents* out) noexcept {
+std::string SystemRegistryPath() {
+  if (const char* named = std::getenv("COMPONENT_SYSTEM_REGISTRY");
+      named != nullptr && *named != '\0') {
+    return named;
+  }
+  return COMPONENT_SYSTEM_REGISTRY_DEFAULT;
+}
+
+std::string RegistryPath(RegistryStore store) {
+  return store == RegistryStore::kSystem ? SystemRegistryPath() : RegistryPath();
+}
+
+void SetRegistrationStore(RegistryStore store) noexcept { registration_store.store(store); }
+
+RegistryStore RegistrationStore() noexcept { return registration_store.load(); }
+
+HResult ReadRegistryStore(RegistryStore which, RegistryContents* out) noexcept {
   if (out == nullptr) return kNullPointer;
   try {
     StoreFile store;
-    HResult hr = OpenStore(&store);
+    HResult hr = OpenStore(which, &store);
     if (Failed(hr)) return hr;
     RegistryDocument read;
     mode_t mode = 0600;
     hr = ReadStoreAt(store, &read, &mode);
     if (Succeeded(hr)) *out = std::move(read.contents);
     return hr;
+  } catch (const std::bad_alloc&) {
+    return Fail(kOutOfMemory, "out of memory");
+  }
+}
+
+HResult ReadRegistry(RegistryContents* out) noexcept {
+  if (out == nullptr) return kNullPointer;
+  try {
+    RegistryContents user;
+    if (!RegistryPath().empty()) {
+      const HResult hr = ReadRegistryStore(RegistryStore::kUser, &user);
+      if (Failed(hr)) return hr;
+    }
+    RegistryContents system;
+    const HResult hr = ReadRegistryStore(RegistryStore::kSystem, &system);
+    if (Failed(hr)) return hr;
+    // The user's records win: the system's count only where the user's store is silent.
+    for (ClassRecord& r : system.classes) {
+      if (user.FindClass(r.class_id) == nullptr) user.classes.push_back(std::move(r));
+    }
+    for (ProgIdRecord& r : system.prog_ids) {
+      if (user.FindProgId(r.prog_id) == nullptr) user.prog_ids.push_back(std::move(r));
+    }
+    for (TypeLibraryRecord& r : system.type_libraries) {
+      if (user.FindTypeLibrary(r.id) == nullptr) user.type_libraries.push_back(std::move(r));
+    }
+    *out = std::move(user);
+    return kOk;
   } catch (const std::bad_alloc&) {
     return Fail(kOutOfMemory, "out of memory");
   }

@@ -1,6 +1,12 @@
 #pragma once
-// The registration store: one text file per user, $XDG_DATA_HOME/component/registry
-// (~/.local/share/component/registry without it), or the file that COMPONENT_REGISTRY names.
+// The registration stores: one text file per user, $XDG_DATA_HOME/component/registry
+// (~/.local/share/component/registry without it), or the file that COMPONENT_REGISTRY names;
+// and one for the whole system, /etc/component/registry, or the file that
+// COMPONENT_SYSTEM_REGISTRY names, written by `regcomponent --system` (packages register there).
+// Lookups read the user's store, then the system store: the user's records win.
+//
+// Both have the same form and the same checks, and a new system store (and its folders) is made
+// readable by everyone.
 //
 // Its lines (fields separated by one tab; the path is last and may hold blanks):
 //   component-registry 1
@@ -81,14 +87,29 @@ bool ParseRegistryText(std::string_view text, RegistryDocument* out, std::string
 // lines and records that stay keep their places, and new records follow at the end.
 std::string RegistryText(const RegistryDocument& read, const RegistryContents& contents);
 
-// The store's path (COMPONENT_REGISTRY, else the per-user file). Empty when neither
+enum class RegistryStore : std::uint8_t { kUser, kSystem };
+
+// The user's store's path (COMPONENT_REGISTRY, else the per-user file). Empty when neither
 // COMPONENT_REGISTRY, XDG_DATA_HOME nor HOME is set.
 std::string RegistryPath();
+// The system store's path (COMPONENT_SYSTEM_REGISTRY, else /etc/component/registry).
+std::string SystemRegistryPath();
+std::string RegistryPath(RegistryStore store);
 
-// Reads the store; a missing store reads as empty. Failures leave error information:
-// kStoreCorrupt ("registry PATH line N: ...", or larger than kMaxRegistryBytes), kAccessDenied
-// (others can write it), kStoreIo.
+// What a lookup sees: the user's store, then the records of the system store whose class,
+// programmatic identifier or type library the user's store does not hold. A missing store reads
+// as empty, and so does the user's when it has no path. Failures (of either store) leave error
+// information: kStoreCorrupt ("registry PATH line N: ...", or larger than kMaxRegistryBytes),
+// kAccessDenied (others can write it), kStoreIo.
 HResult ReadRegistry(RegistryContents* out) noexcept;
+// One store alone, with the same failures (the user's fails with kStoreIo when it has no path).
+HResult ReadRegistryStore(RegistryStore store, RegistryContents* out) noexcept;
+
+// The store that RegisterClass and UnregisterClass change, for the whole process: the user's
+// unless set. regcomponent --system sets the system store before it calls a server's
+// DllRegisterServer or DllUnregisterServer.
+void SetRegistrationStore(RegistryStore store) noexcept;
+RegistryStore RegistrationStore() noexcept;
 
 // Records a class with its programmatic identifier and type library, replacing earlier records
 // of the same class, programmatic identifier or type library. Paths must be absolute and free of

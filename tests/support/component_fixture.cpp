@@ -35,6 +35,13 @@ PrivateRegistry::PrivateRegistry() : folder_(MakeTemporaryFolder()) {
     old_ = old;
   }
   ::setenv("COMPONENT_REGISTRY", path_.c_str(), 1);
+  // The machine's own system store stays out of the tests.
+  system_path_ = folder_ + "/system/registry";
+  if (const char* old = std::getenv("COMPONENT_SYSTEM_REGISTRY")) {
+    had_old_system_ = true;
+    old_system_ = old;
+  }
+  ::setenv("COMPONENT_SYSTEM_REGISTRY", system_path_.c_str(), 1);
 }
 
 PrivateRegistry::~PrivateRegistry() {
@@ -42,6 +49,11 @@ PrivateRegistry::~PrivateRegistry() {
     ::setenv("COMPONENT_REGISTRY", old_.c_str(), 1);
   } else {
     ::unsetenv("COMPONENT_REGISTRY");
+  }
+  if (had_old_system_) {
+    ::setenv("COMPONENT_SYSTEM_REGISTRY", old_system_.c_str(), 1);
+  } else {
+    ::unsetenv("COMPONENT_SYSTEM_REGISTRY");
   }
   RemoveTree(folder_);
 }

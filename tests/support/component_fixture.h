@@ -2,7 +2,9 @@
 // Fixtures for tests that reach nuvari1 through the component layer.
 //
 //   PrivateRegistry   a registration store in a fresh temporary folder, named by
-//                     COMPONENT_REGISTRY while the object lives (the old value comes back after).
+//                     COMPONENT_REGISTRY while the object lives (the old value comes back after),
+//                     and a system store beside it (not made yet), named by
+//                     COMPONENT_SYSTEM_REGISTRY.
 //   Nuvari1Test       a gtest fixture: a private registry with the built libnuvari.so registered;
 //                     NewObject() creates nuvari1 by its class identifier and hands out _nuvari1.
 //   RunAutocall       runs the built autocall with request lines and returns the parsed responses.
@@ -27,6 +29,7 @@ class PrivateRegistry {
 
   const std::string& folder() const { return folder_; }
   const std::string& path() const { return path_; }
+  const std::string& system_path() const { return system_path_; }
   // Writes `text` as the whole store (for corrupt-store tests).
   void WriteStore(const std::string& text) const;
 
@@ -35,6 +38,9 @@ class PrivateRegistry {
   std::string path_;
   bool had_old_ = false;
   std::string old_;
+  std::string system_path_;
+  bool had_old_system_ = false;
+  std::string old_system_;
 };
 
 // Removes a folder and what it holds (the temporary folders of these fixtures).

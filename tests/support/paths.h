@@ -4,8 +4,8 @@
 namespace testing_paths {
 const char* SourceDir();
 const char* BinaryDir();
-const char* LibraryFile();    // libnuvari.so
-const char* ComponentFile();  // libcomponent.so
+const char* LibraryFile();    // libnuvari.so.9
+const char* ComponentFile();  // libnuvari-component.so.9.0
 const char* RegcomponentFile();
 const char* AutocallFile();
 const char* SampleFile();

@@ -6,10 +6,7 @@
 // call; every parameter must come back as expected or, when the case expects nothing of it, as it
 // was passed. Both ways must give these values exactly and the same bits as each other.
 //
-//   const RouteMethod kCalcLif{"CalcLif", {{"w", 0}},
-//                              [](nuvari::_nuvari1& o, CallVariables& v) {
-//                                return o.CalcLif(v.D("w"), v.Result());
-//                              }};
+//   const RouteMethod kCalcLif{"CalcLif", {{"w", 0}}};  // called as the member table calls it
 //   const RouteCase kCalcLifRows[] = {{"Zero", {{"w", 0}}, {}, -1.0}};
 //   class NumericRoutesTest : public testing_support::RoutesTest {};
 //   TEST_P(NumericRoutesTest, FunctionTable) { ExpectThroughFunctionTable(); }
@@ -21,6 +18,9 @@
 // shortest text that reads back to it, so this is the exact text); "NaN", "Infinity" and
 // "-Infinity" stand for the values that JSON cannot hold. Near(value, within) accepts a value
 // printed rounded, kAnyNumber any number (a value taken from the system clock).
+//
+// A method makes its call through the function table as tests/support/member_calls.h spells it;
+// a method that gives a call of its own must pass the same parameters, of the same types.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -39,6 +39,8 @@
 #include "platform/component/hresult.h"
 #include "platform/component/text.h"
 #include "tests/support/component_fixture.h"
+#include "tests/support/failure_kinds.h"
+#include "tests/support/member_calls.h"
 #include "tests/support/paths.h"
 
 namespace testing_support {
@@ -50,23 +52,40 @@ inline const Json kAnyNumber = Json::object({{"any", "number"}});
 
 // The parameters of one call through the function table, created by name as the call asks for
 // them and started from the case's arguments; written back as autocall writes its variables.
-class CallVariables {
+class CallVariables final : public MemberArguments {
  public:
   explicit CallVariables(const Json& args) : args_(args) {}
   CallVariables(const CallVariables&) = delete;
   CallVariables& operator=(const CallVariables&) = delete;
 
-  double* D(const char* name) { return &Add(name, Type::kDouble).number; }
-  float* F(const char* name) { return &Add(name, Type::kFloat).single; }
-  std::int16_t* I(const char* name) { return &Add(name, Type::kInt16).whole; }
-  std::int16_t* B(const char* name) { return &Add(name, Type::kBool).whole; }
-  component::TextPtr* T(const char* name) { return Add(name, Type::kText).text.address(); }
+  double* D(const char* name) override { return &Add(name, Type::kDouble).number; }
+  float* F(const char* name) override { return &Add(name, Type::kFloat).single; }
+  std::int16_t* I(const char* name) override { return &Add(name, Type::kInt16).whole; }
+  std::int16_t* B(const char* name) override { return &Add(name, Type::kBool).whole; }
+  component::TextPtr* T(const char* name) override { return Add(name, Type::kText).text.address(); }
   // The function result of a numeric method, and the object result of the others.
-  double* Result() {
+  double* Result() override {
     has_number_result_ = true;
     return &number_result_;
   }
-  component::Dispatch** Object() { return &object_result_; }
+  component::Dispatch** Object() override { return &object_result_; }
+
+  // How the parameters that the call asked for differ from the member's (empty when they agree).
+  std::string UnlikeMember(const MemberCall& member) const {
+    std::string problems;
+    for (const MemberParam& p : member.params) {
+      const auto at = slots_.find(p.name);
+      if (at == slots_.end()) {
+        problems += std::string("the call does not pass '") + p.name + "'; ";
+      } else if (TypeOf(at->second.type) != p.type) {
+        problems += std::string("the call passes '") + p.name + "' as another type; ";
+      }
+    }
+    if (slots_.size() != member.params.size()) {
+      problems += "the call passes parameters that " + std::string(member.name) + " has not; ";
+    }
+    return problems;
+  }
 
   Json ResultJson() const {
     if (has_number_result_) return NumberJson(number_result_);
@@ -128,6 +147,21 @@ class CallVariables {
 
  private:
   enum class Type { kDouble, kFloat, kInt16, kBool, kText };
+  static component::VarType TypeOf(Type type) {
+    switch (type) {
+      case Type::kDouble:
+        return component::VarType::kDouble;
+      case Type::kFloat:
+        return component::VarType::kFloat;
+      case Type::kInt16:
+        return component::VarType::kInt16;
+      case Type::kBool:
+        return component::VarType::kBool;
+      case Type::kText:
+        return component::VarType::kText;
+    }
+    return component::VarType::kEmpty;
+  }
   struct Slot {
     Type type = Type::kDouble;
     double number = 0.0;
@@ -209,11 +243,12 @@ class CallVariables {
 };
 
 // A method: its member name, the arguments every case starts from (every parameter, so that
-// nothing goes unchecked), and its call through the function table.
+// nothing goes unchecked), and optionally a call through the function table of its own (by
+// default the member table's).
 struct RouteMethod {
   const char* member;
   Json base;
-  component::HResult (*call)(nuvari::_nuvari1& object, CallVariables& variables);
+  component::HResult (*call)(nuvari::_nuvari1& object, CallVariables& variables) = nullptr;
 };
 
 // A case: arguments over the base, the parameter values after the call, the function result
@@ -234,8 +269,15 @@ struct RouteRow {
   const RouteCase& row() const { return cases[index]; }
 };
 
+inline void PrintTo(const RouteCase& c, std::ostream* out) {
+  *out << c.name << " args " << c.args.dump() << " expect " << c.expect.dump();
+  if (!c.result.is_null()) *out << " result " << c.result.dump();
+  if (*c.error != '\0') *out << " error " << c.error;
+}
+
 inline void PrintTo(const RouteRow& r, std::ostream* out) {
-  *out << r.method->member << "/" << r.row().name;
+  *out << r.method->member << "/";
+  PrintTo(r.row(), out);
 }
 
 template <std::size_t N>
@@ -269,30 +311,19 @@ inline Json Arguments(const RouteMethod& method, const RouteCase& c) {
   return args;
 }
 
-// The failure kinds by code, named as autocall names them.
-inline std::string KindOf(component::HResult code) {
-  switch (code) {
-    case component::kRuntimeTypeMismatch:
-      return "type_mismatch";
-    case component::kRuntimeOverflow:
-      return "overflow";
-    case component::kRuntimeFileNotFound:
-      return "file_not_found";
-    case component::kRuntimeInputPastEnd:
-      return "end_of_file";
-    case component::kRuntimeInvalidCall:
-      return "invalid_call";
-    default:
-      return "other";
-  }
-}
-
 inline RouteOutcome ThroughFunctionTable(nuvari::_nuvari1& object, const RouteMethod& method,
                                          const Json& args) {
+  RouteOutcome outcome;
+  const MemberCall* member = FindMemberCall(method.member);
+  if (member == nullptr) {
+    outcome.problems = std::string("no method ") + method.member + " in the member table";
+    return outcome;
+  }
   CallVariables variables(args);
   component::ClearErrorInfo();
-  const component::HResult hr = method.call(object, variables);
-  RouteOutcome outcome;
+  const component::HResult hr = method.call != nullptr ? method.call(object, variables)
+                                                       : member->call(object, variables, 0.0);
+  outcome.problems += variables.UnlikeMember(*member);
   outcome.ok = component::Succeeded(hr);
   if (!outcome.ok) {
     const component::ErrorInfo info = component::TakeErrorInfo();

@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RiseSetHostileTest, ::testing::Values(
 // Ordinary observers and stars: each clock time is that of the event on the local date, computed
 // directly from the same horizon geometry with the standard sidereal time of the date: the
 // local clock time L at which the Greenwich sidereal time equals the event's (taken as a time of
-// day, reduced into 0..24). West of Greenwich that sidereal time can fall below zero; the hour
+// day, reduced into 0..24). East of Greenwich that sidereal time can fall below zero; the hour
 // then used to stay negative and the text could be up to two hours wrong. The method takes the
 // sidereal time of 0h of the local date as that of the universal date, so where the event's
 // universal date is another day it may take the neighbouring event, 3 min 56 s away.

@@ -236,3 +236,25 @@ TEST(AutocallWithoutRegistrationTest, ExitsNonZeroSayingWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// --help and --version answer on standard output without looking at any store.
+TEST(AutocallOptionsTest, HelpAndVersionGoToStandardOutput) {
+  const testing_support::ProgramRun help =
+      testing_support::RunProgram(testing_paths::AutocallFile(), {"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.output.rfind("usage: autocall PROGID < requests\n", 0), 0u) << help.output;
+  EXPECT_NE(help.output.find("--describe"), std::string::npos);
+  EXPECT_TRUE(help.error_output.empty());
+  const testing_support::ProgramRun version =
+      testing_support::RunProgram(testing_paths::AutocallFile(), {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.output, "autocall (nuvari) " NUVARI_PROJECT_VERSION "\n");
+  const testing_support::ProgramRun wrong =
+      testing_support::RunProgram(testing_paths::AutocallFile(), {"--nonsense"});
+  EXPECT_EQ(wrong.exit_code, 2);
+  EXPECT_TRUE(wrong.output.empty());
+}
+
+}  // namespace

@@ -65,6 +65,53 @@ TEST(RegcomponentTest, RegistersAndUnregisters) {
   EXPECT_TRUE(contents.type_libraries.empty());
 }
 
+// --system writes the system store and leaves the user's alone; the path recorded is the
+// versioned file a link names (the server's file name carries only the major version, so the
+// path stays good across updates of the same major version).
+TEST(RegcomponentTest, SystemFlagRegistersForEveryoneThroughTheVersionedFile) {
+  testing_support::PrivateRegistry registry;
+  const std::string library = testing_paths::LibraryFile();
+  const std::string name_link =
+      std::filesystem::path(library).parent_path().string() + "/libnuvari.so";
+  ASSERT_EQ(std::filesystem::read_symlink(name_link).string(),
+            std::filesystem::path(library).filename().string());
+
+  const ProgramRun registered = Regcomponent({"--system", name_link});
+  ASSERT_EQ(registered.exit_code, 0) << registered.error_output;
+  EXPECT_NE(registered.output.find(registry.system_path()), std::string::npos) << registered.output;
+  EXPECT_FALSE(std::filesystem::exists(registry.path()));
+  component::RegistryContents system;
+  ASSERT_EQ(component::ReadRegistryStore(component::RegistryStore::kSystem, &system),
+            component::kOk);
+  ASSERT_NE(system.FindClass(kClass), nullptr);
+  EXPECT_EQ(system.FindClass(kClass)->library_path, library);
+  EXPECT_NE(library.find("libnuvari.so.9"), std::string::npos);
+
+  // The user's own registration wins; unregistering from the system store leaves it.
+  ASSERT_EQ(Regcomponent({library}).exit_code, 0);
+  const ProgramRun removed = Regcomponent({"-s", "--unregister", library});
+  ASSERT_EQ(removed.exit_code, 0) << removed.error_output;
+  ASSERT_EQ(component::ReadRegistryStore(component::RegistryStore::kSystem, &system),
+            component::kOk);
+  EXPECT_TRUE(system.classes.empty());
+  component::RegistryContents seen;
+  ASSERT_EQ(component::ReadRegistry(&seen), component::kOk);
+  EXPECT_NE(seen.FindClass(kClass), nullptr);
+}
+
+TEST(RegcomponentTest, HelpAndVersionGoToStandardOutput) {
+  const ProgramRun help = Regcomponent({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.output.find("usage: regcomponent [--system] [--unregister] FILE"),
+            std::string::npos)
+      << help.output;
+  EXPECT_NE(help.output.find("--system"), std::string::npos);
+  EXPECT_TRUE(help.error_output.empty());
+  const ProgramRun version = Regcomponent({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.output, "regcomponent (nuvari) " NUVARI_PROJECT_VERSION "\n");
+}
+
 struct Refusal {
   const char* name;
   std::vector<std::string> args;

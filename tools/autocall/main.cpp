@@ -16,9 +16,9 @@
 #include "tools/autocall/lines.h"
 #include "tools/autocall/request.h"
 
-// Every request loads the server library afresh and unloads it after, so the thread's dynamic
-// thread-local blocks come and go with it. The leak checker of the address-sanitizer build keeps
-// its own record of those blocks, and after some sequences of loads it reads a stale one and
+// The server library is loaded for a stream of requests and unloaded at its end, so the thread's
+// dynamic thread-local blocks come and go with it. The leak checker of the address-sanitizer build
+// keeps its own record of those blocks, and after some sequences of loads it reads a stale one and
 // stops the program at its exit with a fatal error of its own. That record serves only to find
 // heap blocks referenced from such storage, and ours holds none, so the sanitizer build turns it
 // off here.
@@ -35,11 +35,45 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 }
 #endif
 
+#ifndef NUVARI_VERSION
+#define NUVARI_VERSION "unknown"
+#endif
+
 namespace {
 
+constexpr char kUsage[] =
+    "usage: autocall PROGID < requests\n"
+    "       autocall --describe PROGID\n"
+    "       autocall --help | --version\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: autocall PROGID < requests\n       autocall --describe PROGID\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+int Help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "\n"
+      "Calls the members of the registered component class PROGID late-bound, by name with named\n"
+      "arguments: one JSON request per line on standard input, one JSON response per line on\n"
+      "standard output, each written as soon as its line is complete. Each request gets a fresh\n"
+      "object. Lines longer than 1 MiB get an error response; the stream goes on.\n"
+      "\n"
+      "  request:  {\"member\": \"CalcSun\", \"args\": {\"Pdate\": \"12/23/1997\", ...},\n"
+      "             \"put\": {\"Pie\": 3}}\n"
+      "  response: {\"ok\": true, \"result\": R, \"args\": {...}} or\n"
+      "            {\"ok\": false, \"error\": {\"code\": C, \"kind\": K, \"description\": D},\n"
+      "             \"args\": {...}}\n"
+      "\n"
+      "  --describe  list the members and their parameters from the type description\n"
+      "  --help      show this help\n"
+      "  --version   show the version\n"
+      "\n"
+      "Example: echo '{\"member\":\"CalcRadians\",\"args\":{\"x\":180}}' | autocall "
+      "nuvari2.nuvari1\n",
+      stdout);
+  return 0;
 }
 
 }  // namespace
@@ -49,6 +83,11 @@ int main(int argc, char** argv) {
   const char* prog_id = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") return Help();
+    if (arg == "--version") {
+      std::printf("autocall (nuvari) %s\n", NUVARI_VERSION);
+      return 0;
+    }
     if (arg == "--describe") {
       describe = true;
     } else if (prog_id == nullptr && !arg.empty() && arg[0] != '-') {
@@ -79,8 +118,7 @@ int main(int argc, char** argv) {
       std::fputs(autocall::kOutOfMemoryResponse, stdout);
     }
     std::fputc('\n', stdout);
-    std::fflush(stdout);
-    component::FreeUnusedLibraries();
+    std::fflush(stdout);  // answered line by line: an interactive caller sees each response now
   };
   // Reads whatever has arrived, so that a request is answered as soon as its line is complete.
   static char buffer[1 << 16];

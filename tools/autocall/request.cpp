@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -147,8 +149,86 @@ bool Put(component::Dispatch* object, component::TypeInfo* type_info, const Requ
 
 // Carries out one request: the member's variables come back in `variables` (also on a refusal
 // after they were made), its result in `result`.
-bool Call(const component::Guid& class_id, std::string_view line, std::vector<Variable>* variables,
-          Json* result, Refusal* why) {
+}  // namespace
+
+// The class object, the type description of the first object (every object of the class has the
+// same) and the lookups by name that succeeded, by the names exactly as the requests wrote them:
+// the same names give the same answers for every object of the class. So that a stream of ever
+// new spellings cannot grow them without end, each keeps at most kMaxNames.
+struct Host::Stream {
+  static constexpr std::size_t kMaxNames = 4096;
+  struct Member {
+    std::int32_t dispid = 0;
+    MemberView target;
+    std::vector<std::pair<component::VarType, std::string>> params;
+  };
+  component::Ptr<component::ClassFactory> factory;
+  component::Ptr<component::TypeInfo> type_info;
+  std::unordered_map<std::string, Member> members;
+  std::map<std::pair<std::string, std::string>, std::int32_t> param_ids;
+};
+
+namespace {
+
+// A new object of the class through the stream's class object, which is obtained once: a failure
+// to obtain it is answered like a failure to create, and the next request tries again.
+HResult NewObject(const component::Guid& class_id, component::Ptr<component::ClassFactory>& factory,
+                  component::Ptr<component::Dispatch>& object) {
+  if (!factory) {
+    const HResult hr =
+        component::GetClassObject(class_id, component::ClassFactory::kIid, factory.PutVoid());
+    if (component::Failed(hr)) return hr;
+  }
+  const HResult hr = factory->CreateInstance(nullptr, component::Dispatch::kIid, object.PutVoid());
+  if (component::Failed(hr)) {
+    object.Detach();  // the factory leaves null on a failure; nothing to release
+    const std::string what = "class " + component::GuidText(class_id);
+    if (hr == component::kNoInterface) {
+      return component::SetErrorInfo(
+          hr, std::string_view("component activation"),
+          what + " has no interface " + component::GuidText(component::Dispatch::kIid));
+    }
+    return component::SetErrorInfo(hr, std::string_view("component activation"),
+                                   what + ": its class object could not create it");
+  }
+  return component::kOk;
+}
+
+// The member of that name (get or method), looked up once per stream; null when there is none.
+const Host::Stream::Member* FindNamedMember(Host::Stream& stream, component::Dispatch* object,
+                                            const std::string& member) {
+  const auto known = stream.members.find(member);
+  if (known != stream.members.end()) return &known->second;
+  Host::Stream::Member m;
+  m.dispid = IdOfName(object, member);
+  if (m.dispid == component::kDispIdUnknown ||
+      !FindMember(stream.type_info.get(), m.dispid, false, &m.target)) {
+    return nullptr;
+  }
+  for (std::uint16_t p = 0; p < m.target.info.param_count; ++p) {
+    component::ParamInfo param;
+    stream.type_info->GetParam(m.target.index, p, &param);
+    m.params.emplace_back(param.type, component::Utf8FromUtf16(param.name));
+  }
+  if (stream.members.size() >= Host::Stream::kMaxNames) stream.members.clear();
+  return &stream.members.emplace(member, std::move(m)).first->second;
+}
+
+// The index of the member's parameter of that name, looked up once per stream; -1 when none.
+std::int32_t ParamIndex(Host::Stream& stream, component::Dispatch* object,
+                        const std::string& member, const std::string& name) {
+  std::pair<std::string, std::string> key(member, name);
+  const auto known = stream.param_ids.find(key);
+  if (known != stream.param_ids.end()) return known->second;
+  std::int32_t ids[2] = {};
+  if (!IdsOfNames(object, {member, name}, ids) || ids[1] < 0) return -1;
+  if (stream.param_ids.size() >= Host::Stream::kMaxNames) stream.param_ids.clear();
+  stream.param_ids.emplace(std::move(key), ids[1]);
+  return ids[1];
+}
+
+bool Call(const component::Guid& class_id, Host::Stream& stream, std::string_view line,
+          std::vector<Variable>* variables, Json* result, Refusal* why) {
   Request request;
   if (!ReadRequest(line, &request)) {
     *why = {component::kInvalidArgument, "other", "the line is not valid JSON"};
@@ -171,46 +251,48 @@ bool Call(const component::Guid& class_id, std::string_view line, std::vector<Va
   const std::string& member = request.member;
 
   component::Ptr<component::Dispatch> object;
-  HResult hr = component::CreateInstance(class_id, component::Dispatch::kIid, object.PutVoid());
+  HResult hr = NewObject(class_id, stream.factory, object);
   if (component::Failed(hr)) {
     *why = {hr, "other", ErrorText("cannot create the object")};
     return false;
   }
-  component::Ptr<component::TypeInfo> type_info;
-  hr = object->GetTypeInfo(0, type_info.Put());
-  if (component::Failed(hr)) {
-    *why = {hr, "other", ErrorText("the object has no type description")};
-    return false;
+  if (!stream.type_info) {
+    hr = object->GetTypeInfo(0, stream.type_info.Put());
+    if (component::Failed(hr)) {
+      stream.type_info.Reset();
+      *why = {hr, "other", ErrorText("the object has no type description")};
+      return false;
+    }
   }
+  component::TypeInfo* type_info = stream.type_info.get();
 
-  const std::int32_t dispid = IdOfName(object.get(), member);
-  MemberView target;
-  if (dispid == component::kDispIdUnknown || !FindMember(type_info.get(), dispid, false, &target)) {
+  const Host::Stream::Member* found = FindNamedMember(stream, object.get(), member);
+  if (found == nullptr) {
     *why = {component::kUnknownName, "dispatch", "unknown member '" + member + "'"};
     return false;
   }
-  for (std::uint16_t p = 0; p < target.info.param_count; ++p) {
-    component::ParamInfo param;
-    type_info->GetParam(target.index, p, &param);
+  const std::int32_t dispid = found->dispid;
+  const MemberView& target = found->target;
+  variables->reserve(found->params.size());
+  for (const auto& [type, name] : found->params) {
     Variable v;
-    v.type = param.type;
-    v.name = component::Utf8FromUtf16(param.name);
+    v.type = type;
+    v.name = name;
     variables->push_back(std::move(v));
   }
 
-  if (request.put.present && !Put(object.get(), type_info.get(), request.put, why)) {
+  if (request.put.present && !Put(object.get(), type_info, request.put, why)) {
     return false;
   }
   if (request.args.present) {
     for (const auto& [name, value] : request.args.members) {
-      std::int32_t ids[2] = {};
-      if (!IdsOfNames(object.get(), {member, name}, ids) || ids[1] < 0 ||
-          static_cast<std::size_t>(ids[1]) >= variables->size()) {
+      const std::int32_t index = ParamIndex(stream, object.get(), member, name);
+      if (index < 0 || static_cast<std::size_t>(index) >= variables->size()) {
         *why = {component::kUnknownName, "dispatch",
                 "member '" + member + "' has no parameter '" + name + "'"};
         return false;
       }
-      if (!(*variables)[static_cast<std::size_t>(ids[1])].Set(value, why)) return false;
+      if (!(*variables)[static_cast<std::size_t>(index)].Set(value, why)) return false;
     }
   }
 
@@ -261,6 +343,13 @@ std::string TooLongResponse(std::size_t max_bytes) {
   return response.dump();
 }
 
+Host::Host(component::Guid class_id) : class_id_(class_id), stream_(std::make_unique<Stream>()) {}
+
+Host::~Host() {
+  stream_.reset();  // the type description and the class object, before the library may go
+  component::FreeUnusedLibraries();
+}
+
 std::string Host::Answer(std::string_view line) {
   try {
     return Respond(line);
@@ -276,7 +365,7 @@ std::string Host::Respond(std::string_view line) {
   std::vector<Variable> variables;
   Refusal why{component::kOk, "", ""};
   Json result = nullptr;
-  if (Call(class_id_, line, &variables, &result, &why)) {
+  if (Call(class_id_, *stream_, line, &variables, &result, &why)) {
     response["ok"] = true;
     response["result"] = std::move(result);
   } else {

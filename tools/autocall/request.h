@@ -3,6 +3,7 @@
 // object with every parameter as a by-reference variable passed as a named argument, and gives
 // the JSON response line.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,19 +23,30 @@ inline constexpr char kOutOfMemoryResponse[] =
 // The response to a line longer than `max_bytes`.
 std::string TooLongResponse(std::size_t max_bytes);
 
+// Answers a stream of requests for one class. The class is looked up and its library loaded at
+// the first request and both are kept to the end of the stream (the class object is held), as
+// are the type description and the members and parameters looked up by name, so that a request
+// costs its call and not a load; every request still gets a fresh object.
 class Host {
  public:
-  explicit Host(component::Guid class_id) : class_id_(class_id) {}
+  explicit Host(component::Guid class_id);
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+  // Gives the class object back and unloads the libraries nothing else holds.
+  ~Host();
 
   // The response to one request line, as one line of JSON without its line break. A request that
   // runs out of memory is answered with kOutOfMemoryResponse; std::bad_alloc comes out only when
   // not even that text can be made.
   std::string Answer(std::string_view line);
 
+  struct Stream;  // what the stream keeps from one request to the next
+
  private:
   std::string Respond(std::string_view line);
 
   component::Guid class_id_;
+  std::unique_ptr<Stream> stream_;
 };
 
 }  // namespace autocall

@@ -1,5 +1,6 @@
-// regcomponent [--unregister] FILE: loads a component library and calls its DllRegisterServer
-// (or DllUnregisterServer), which records (or removes) its classes in the registration store.
+// regcomponent [--system] [--unregister] FILE: loads a component library and calls its
+// DllRegisterServer (or DllUnregisterServer), which records (or removes) its classes in the
+// user's registration store, or with --system in the store of the whole system.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +12,37 @@
 #include "platform/component/registry.h"
 #include "platform/component/text.h"
 
+#ifndef NUVARI_VERSION
+#define NUVARI_VERSION "unknown"
+#endif
+
 namespace {
 
+constexpr char kUsage[] =
+    "usage: regcomponent [--system] [--unregister] FILE\n"
+    "       regcomponent --help | --version\n";
+
+void Help() {
+  std::printf(
+      "%s\n"
+      "Registers the classes of the component library FILE (calls its DllRegisterServer), or\n"
+      "removes them (DllUnregisterServer). The store records FILE's absolute path, with its\n"
+      "symbolic links resolved.\n"
+      "\n"
+      "  -s, --system      the store of the whole system, %s\n"
+      "                    (COMPONENT_SYSTEM_REGISTRY names another), instead of the user's,\n"
+      "                    %s\n"
+      "                    (COMPONENT_REGISTRY names another); the user's store wins\n"
+      "  -u, --unregister  remove the classes instead\n"
+      "  -h, --help        show this text\n"
+      "      --version     show the version\n",
+      kUsage, component::SystemRegistryPath().c_str(),
+      component::RegistryPath().empty() ? "(none: HOME is not set)"
+                                        : component::RegistryPath().c_str());
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: regcomponent [--unregister] FILE\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -22,13 +50,19 @@ int Usage() {
 
 int main(int argc, char** argv) {
   bool unregister = false;
+  bool system = false;
   const char* file = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--unregister" || arg == "-u") {
       unregister = true;
+    } else if (arg == "--system" || arg == "-s") {
+      system = true;
     } else if (arg == "--help" || arg == "-h") {
-      Usage();
+      Help();
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("regcomponent (nuvari) %s\n", NUVARI_VERSION);
       return 0;
     } else if (file == nullptr && !arg.empty() && arg[0] != '-') {
       file = argv[i];
@@ -44,6 +78,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "regcomponent: %s: no such file\n", file);
     return 1;
   }
+  const component::RegistryStore store =
+      system ? component::RegistryStore::kSystem : component::RegistryStore::kUser;
+  component::SetRegistrationStore(store);
   const component::HResult hr = component::RegisterServerFile(resolved, unregister);
   if (component::Failed(hr)) {
     const std::string why = component::Utf8FromUtf16(component::TakeErrorInfo().description);
@@ -53,6 +90,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s %s in %s\n", unregister ? "unregistered" : "registered", resolved,
-              component::RegistryPath().c_str());
+              component::RegistryPath(store).c_str());
   return 0;
 }

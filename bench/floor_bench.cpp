@@ -1,0 +1,74 @@
+// The floor of each ephemeris: per iteration, as many sines, cosines, tangents, arc tangents
+// (also those of two arguments and the arc sines and cosines, if any) and square roots as one call
+// makes on average over the same inputs (counted by bench_count_math, bench/count), on arguments
+// that change from call to call, and as many result texts formatted with the library's own text
+// forms and written as texts; for the planets also the element file opened, read and closed once.
+// BM_Table_CalcSun and the others divided by these give each method's ratio to its floor.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "bench/math_counts.h"
+#include "library/core/result_texts.h"
+#include "platform/component/text.h"
+
+namespace {
+
+// The number of calls of a function with mean `mean` per iteration at iteration k: over many
+// iterations they add up to the mean exactly.
+long Share(double mean, std::size_t k) {
+  return static_cast<long>(std::floor(mean * static_cast<double>(k + 1))) -
+         static_cast<long>(std::floor(mean * static_cast<double>(k)));
+}
+
+void Floor(benchmark::State& state, const bench::MathCounts& c, bool element_file) {
+  component::Text texts[16];
+  std::size_t k = 0;
+  double x = 0.1;
+  char buffer[8192];
+  for (auto _ : state) {
+    double sink = 0;
+    const auto repeat = [&](double mean, auto f) {
+      for (long i = Share(mean, k); i > 0; --i) {
+        x = x + 0.000123;
+        sink += f(x);
+      }
+    };
+    if (element_file) {
+      const int fd = ::open(NUVARI_ELEMENT_FILE, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+      if (fd >= 0) {
+        benchmark::DoNotOptimize(::read(fd, buffer, sizeof buffer));
+        ::close(fd);
+      }
+    }
+    repeat(c.sin, [](double v) { return std::sin(v); });
+    repeat(c.cos, [](double v) { return std::cos(v); });
+    repeat(c.tan, [](double v) { return std::tan(v); });
+    repeat(c.atan, [](double v) { return std::atan(v); });
+    repeat(c.atan2, [](double v) { return std::atan2(v, 0.7); });
+    repeat(c.asin, [](double v) { return std::asin(v * 0.1); });
+    repeat(c.acos, [](double v) { return std::acos(v * 0.1); });
+    repeat(c.sqrt, [](double v) { return std::sqrt(v); });
+    for (int t = 0; t < c.texts; ++t) {
+      nuvari::ResultText text;
+      const double v = sink + t * 17.3;
+      text.TwoDigit(v).Append(u' ').TwoDigit(std::fmod(v, 60)).Append(u' ').Masked(v / 7, 2);
+      texts[t] = component::Text(text.view());
+    }
+    benchmark::DoNotOptimize(sink);
+    if (x > 1.4) x = 0.1;
+    ++k;
+  }
+}
+
+void BM_Floor_CalcSun(benchmark::State& s) { Floor(s, bench::kCalcSunCounts, false); }
+void BM_Floor_CalcMoon(benchmark::State& s) { Floor(s, bench::kCalcMoonCounts, false); }
+void BM_Floor_CalcPlanets(benchmark::State& s) { Floor(s, bench::kCalcPlanetsCounts, true); }
+BENCHMARK(BM_Floor_CalcSun);
+BENCHMARK(BM_Floor_CalcMoon);
+BENCHMARK(BM_Floor_CalcPlanets);
+
+}  // namespace

@@ -1,0 +1,51 @@
+# Debian packages, one per install component (cpack -G DEB in a build configured with
+# -DCMAKE_INSTALL_PREFIX=/usr; scripts/check-packages.sh builds and checks them):
+#   nuvari-runtime      the component layer, the server and Planet.dat, regcomponent; installing
+#                       it registers the server in the system store, removing it unregisters
+#   nuvari-development  the headers, the CMake package, the pkg-config files
+#   nuvari-tools        autocall
+#   nuvari-demo         the demonstration window
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME nuvari)
+set(CPACK_PACKAGE_VENDOR "nuvari developers")
+set(CPACK_PACKAGE_CONTACT "nuvari developers <nuvari@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "positional astronomy as an in-process component")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL runtime development tools demo)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The tools and the demo need the layer of nuvari-runtime (a dependency of theirs below).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/lib)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
+set(CPACK_COMPONENT_TOOLS_DEPENDS runtime)
+set(CPACK_COMPONENT_DEMO_DEPENDS runtime)
+foreach(part runtime development tools demo)
+  string(TOUPPER ${part} upper)
+  set(CPACK_DEBIAN_${upper}_PACKAGE_NAME nuvari-${part})
+endforeach()
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+    "the component layer libnuvari-component.so.9, the server libnuvari.so.9 with its element file, and regcomponent")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
+    "headers <nuvari/...>, the CMake package nuvari and the pkg-config files nuvari and nuvari-c")
+set(CPACK_COMPONENT_TOOLS_DESCRIPTION "autocall, the late-bound host over JSON lines")
+set(CPACK_COMPONENT_DEMO_DESCRIPTION "the demonstration window over Tcl/Tk")
+
+# The runtime's maintainer scripts register and unregister the installed server system-wide
+# (DPKG_ROOT prefixes the paths when dpkg installs into another root).
+set(nuvari_package_regcomponent ${CMAKE_INSTALL_FULL_BINDIR}/regcomponent)
+set(nuvari_package_server
+    ${CMAKE_INSTALL_PREFIX}/${NUVARI_SERVER_DIR}/libnuvari.so.${PROJECT_VERSION_MAJOR})
+foreach(script postinst prerm)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/${script}.in
+                 ${PROJECT_BINARY_DIR}/debian/${script} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+endforeach()
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_BINARY_DIR}/debian/postinst ${PROJECT_BINARY_DIR}/debian/prerm)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
