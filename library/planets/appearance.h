@@ -1,5 +1,6 @@
 #pragma once
 // How the planet looks from the Earth (elongation, size, phase, magnitude).
+#include "library/planets/planet.h"
 
 namespace nuvari {
 
@@ -18,9 +19,9 @@ double IlluminatedFraction(double lambda, double l_prime) noexcept;
 // (Earth) and the Sun-Earth distance R.
 double PhaseAngle(double r1, double delta1, double R) noexcept;
 
-// Visual magnitude of planet 1..8 by its rule; i the phase angle in degrees, k the illuminated
+// Visual magnitude of a planet by its rule; i the phase angle in degrees, k the illuminated
 // fraction (Saturn's rule), v0 the element file's magnitude constant.
-double VisualMagnitude(int planet, double r1, double delta1, double v0, double i,
+double VisualMagnitude(Planet planet, double r1, double delta1, double v0, double i,
                        double k) noexcept;
 
 }  // namespace nuvari

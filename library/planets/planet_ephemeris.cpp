@@ -25,7 +25,7 @@ PlanetEphemeris CalcPlanets(double Pie, const LocalInstant& local, double Ptz, s
     ThrowInvalidCall("Invalid procedure call: CalcPlanets knows planets 1 to 8, not IP = " +
                      std::to_string(IP));
   }
-  const int planet = IP;
+  const auto planet = static_cast<Planet>(IP);
   const PlanetPosition position = ComputePlanetPosition(Pie, D, planet, table);
 
   PlanetEphemeris result{};
@@ -50,7 +50,7 @@ PlanetEphemeris CalcPlanets(double Pie, const LocalInstant& local, double Ptz, s
   result.ra = equatorial.alpha;
   result.declination = equatorial.delta;
 
-  const PlanetElements& elements = table.planet[static_cast<std::size_t>(planet)];
+  const PlanetElements& elements = table.planet[static_cast<std::size_t>(IP)];
   result.elongation =
       RoundToDecimals(ElongationDegrees(equatorial.cos_beta, lambda, position.LE), 2);
   result.angular_size = RoundToDecimals(AngularSizeArcSeconds(elements.theta0, position.delta), 1);

@@ -1,4 +1,8 @@
 #include "library/timecoord/precession.h"
+// Method: the annual general precession in right ascension, m = 3.07234 + 0.00186 T seconds of
+// time, and in declination, n = 20.0468 - 0.0085 T seconds of arc (T in Julian centuries from
+// 1900), each averaged over the epoch and the target date; the changes m + n sin(alpha)
+// tan(delta) / 15 and n cos(alpha) a year, taken at the starting place, applied linearly.
 
 #include <cmath>
 #include <cstdint>

@@ -74,7 +74,8 @@ class MagnitudeRuleTest : public ::testing::TestWithParam<MagnitudeCase> {};
 
 TEST_P(MagnitudeRuleTest, FollowsThePlanetsRule) {
   const MagnitudeCase& c = GetParam();
-  EXPECT_NEAR(VisualMagnitude(c.planet, c.r1, c.delta1, c.v0, c.i, c.k), c.magnitude, 1e-12);
+  EXPECT_NEAR(VisualMagnitude(static_cast<Planet>(c.planet), c.r1, c.delta1, c.v0, c.i, c.k),
+              c.magnitude, 1e-12);
 }
 
 // At 1 AU from Sun and Earth the distance term vanishes and the phase term shows alone;
