@@ -222,8 +222,8 @@ HResult Contents(std::shared_ptr<const RegistryContents>* out) {
   StoreIdentity system_identity;
   const bool known = !path.empty() && IdentityOf(path, &identity) &&
                      (system_path.empty() || IdentityOf(system_path, &system_identity));
-  const bool settled = known && now - Newest(identity) >= kSettledNs &&
-                       now - Newest(system_identity) >= kSettledNs;
+  const bool settled =
+      known && now - Newest(identity) >= kSettledNs && now - Newest(system_identity) >= kSettledNs;
   std::lock_guard<std::mutex> guard(StoreLock());
   StoreCache& cache = Store();
   if (known && cache.contents != nullptr && cache.path == path &&
