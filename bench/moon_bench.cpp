@@ -5,7 +5,7 @@
 #include <array>
 
 #include "library/core/fields.h"
-#include "library/moon/lunar_ephemeris.h"
+#include "library/face/method_calls.h"
 #include "library/moon/lunar_position.h"
 #include "platform/component/text.h"
 
@@ -22,10 +22,10 @@ struct MoonOutputs {
 void CallMoon(std::u16string_view Pdate, std::u16string_view Ptime, MoonOutputs& out) {
   auto& t = out.texts;
   double Lng = 89.03;
-  nuvari::CalcMoon(kPi, Pdate, Ptime, Lng, 6, 42.41, u"W", *t[0].address(), *t[1].address(),
-                   *t[2].address(), *t[3].address(), out.Distancetomoon, *t[4].address(), out.Phase,
-                   *t[5].address(), *t[6].address(), *t[7].address(), *t[8].address(),
-                   *t[9].address(), nuvari::kFalse);
+  nuvari::CalcMoonCall(kPi, Pdate, Ptime, Lng, 6, 42.41, u"W", *t[0].address(), *t[1].address(),
+                       *t[2].address(), *t[3].address(), out.Distancetomoon, *t[4].address(),
+                       out.Phase, *t[5].address(), *t[6].address(), *t[7].address(),
+                       *t[8].address(), *t[9].address(), nuvari::kFalse);
 }
 
 // The demonstration call.

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "library/core/fields.h"
+#include "library/face/method_calls.h"
 #include "library/planets/element_file.h"
-#include "library/planets/planet_ephemeris.h"
 #include "platform/component/text.h"
 
 namespace {
@@ -34,10 +34,10 @@ void BM_CalcPlanets(benchmark::State& state) {
   std::array<component::Text, 6> t;
   double numbers[6] = {};
   for (auto _ : state) {
-    nuvari::CalcPlanets(3.141592653589793, u"12/23/1997", u"12:15", 89.03, 6, 42.41, u"W", u"", ip,
-                        *t[0].address(), *t[1].address(), numbers[0], *t[2].address(),
-                        *t[3].address(), numbers[1], *t[4].address(), *t[5].address(), numbers[2],
-                        numbers[3], numbers[4], numbers[5], nuvari::kFalse);
+    nuvari::CalcPlanetsCall(3.141592653589793, u"12/23/1997", u"12:15", 6, ip, *t[0].address(),
+                            *t[1].address(), numbers[0], *t[2].address(), *t[3].address(),
+                            numbers[1], *t[4].address(), *t[5].address(), numbers[2], numbers[3],
+                            numbers[4], numbers[5], nuvari::kFalse);
     benchmark::DoNotOptimize(numbers[5]);
   }
   nuvari::SetElementFileForTesting(nullptr);

@@ -10,7 +10,7 @@
 #include "library/core/calendar.h"
 #include "library/core/result_texts.h"
 #include "library/ephemeris/solar_position.h"
-#include "library/sun/solar_ephemeris.h"
+#include "library/face/method_calls.h"
 #include "platform/component/text.h"
 
 // Every operator new of the program is counted; the result texts themselves are allocated by
@@ -42,11 +42,11 @@ struct SunOutputs {
 
 void CallSun(std::u16string_view Pdate, SunOutputs& out) {
   auto& t = out.texts;
-  nuvari::CalcSun(kPi, Pdate, u"12:15", 89.03, 6, 42.41, u"W", u"N", u"S", *t[0].address(),
-                  out.TrueDistance, *t[1].address(), *t[2].address(), *t[3].address(),
-                  *t[4].address(), *t[5].address(), *t[6].address(), *t[7].address(),
-                  *t[8].address(), *t[9].address(), *t[10].address(), *t[11].address(),
-                  *t[12].address(), nuvari::kFalse);
+  nuvari::CalcSunCall(kPi, Pdate, u"12:15", 89.03, 6, 42.41, u"W", u"N", u"S", *t[0].address(),
+                      out.TrueDistance, *t[1].address(), *t[2].address(), *t[3].address(),
+                      *t[4].address(), *t[5].address(), *t[6].address(), *t[7].address(),
+                      *t[8].address(), *t[9].address(), *t[10].address(), *t[11].address(),
+                      *t[12].address(), nuvari::kFalse);
 }
 
 // The demonstration call; "allocations_per_call" must stay 0.

@@ -14,10 +14,8 @@
 
 #include "bench/inputs.h"
 #include "library/core/fields.h"
-#include "library/moon/lunar_ephemeris.h"
+#include "library/face/method_calls.h"
 #include "library/planets/element_file.h"
-#include "library/planets/planet_ephemeris.h"
-#include "library/sun/solar_ephemeris.h"
 #include "platform/component/text.h"
 
 namespace {
@@ -117,24 +115,26 @@ int main(int argc, char** argv) {
   std::array<component::Text, 13> t;
   double n[6] = {};
   const Mean sun = Count("CalcSun", 13, [&](std::size_t k) {
-    nuvari::CalcSun(kPi, dates[k % bench::kDays], times[k % bench::kHours], bench::Longitude(k), 6,
-                    bench::Latitude(k), u"W", u"N", u"S", *t[0].address(), n[0], *t[1].address(),
-                    *t[2].address(), *t[3].address(), *t[4].address(), *t[5].address(),
-                    *t[6].address(), *t[7].address(), *t[8].address(), *t[9].address(),
-                    *t[10].address(), *t[11].address(), *t[12].address(), nuvari::kFalse);
+    nuvari::CalcSunCall(kPi, dates[k % bench::kDays], times[k % bench::kHours], bench::Longitude(k),
+                        6, bench::Latitude(k), u"W", u"N", u"S", *t[0].address(), n[0],
+                        *t[1].address(), *t[2].address(), *t[3].address(), *t[4].address(),
+                        *t[5].address(), *t[6].address(), *t[7].address(), *t[8].address(),
+                        *t[9].address(), *t[10].address(), *t[11].address(), *t[12].address(),
+                        nuvari::kFalse);
   });
   const Mean moon = Count("CalcMoon", 10, [&](std::size_t k) {
     double lng = bench::Longitude(k);
-    nuvari::CalcMoon(kPi, dates[k % bench::kDays], times[k % bench::kHours], lng, 6,
-                     bench::Latitude(k), u"W", *t[0].address(), *t[1].address(), *t[2].address(),
-                     *t[3].address(), n[0], *t[4].address(), n[1], *t[5].address(), *t[6].address(),
-                     *t[7].address(), *t[8].address(), *t[9].address(), nuvari::kFalse);
+    nuvari::CalcMoonCall(kPi, dates[k % bench::kDays], times[k % bench::kHours], lng, 6,
+                         bench::Latitude(k), u"W", *t[0].address(), *t[1].address(),
+                         *t[2].address(), *t[3].address(), n[0], *t[4].address(), n[1],
+                         *t[5].address(), *t[6].address(), *t[7].address(), *t[8].address(),
+                         *t[9].address(), nuvari::kFalse);
   });
   const Mean planets = Count("CalcPlanets", 6, [&](std::size_t k) {
-    nuvari::CalcPlanets(kPi, dates[k % bench::kDays], times[k % bench::kHours], bench::Longitude(k),
-                        6, bench::Latitude(k), u"W", u"", bench::Planet(k), *t[0].address(),
-                        *t[1].address(), n[0], *t[2].address(), *t[3].address(), n[1],
-                        *t[4].address(), *t[5].address(), n[2], n[3], n[4], n[5], nuvari::kFalse);
+    nuvari::CalcPlanetsCall(kPi, dates[k % bench::kDays], times[k % bench::kHours], 6,
+                            bench::Planet(k), *t[0].address(), *t[1].address(), n[0],
+                            *t[2].address(), *t[3].address(), n[1], *t[4].address(),
+                            *t[5].address(), n[2], n[3], n[4], n[5], nuvari::kFalse);
   });
 
   std::FILE* out = std::fopen(argv[2], "w");

@@ -2,7 +2,6 @@
 
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
-#include "library/core/text_io.h"
 
 namespace nuvari {
 namespace {
@@ -43,12 +42,6 @@ double DayNumber(double Jday, std::int16_t jmonth, std::int16_t jyear) {
   const double c = YearDays(y);
   const double e = Int((m + 1) * 30.6001);
   return ((c + b) + e) + d - 0.5;
-}
-
-void CalcJulian(double Jday, std::int16_t jmonth, std::int16_t jyear, double& DJD,
-                std::u16string_view ClearFlag) {
-  if (IsExactly(ClearFlag, u"N")) return;
-  DJD = DayNumber(Jday, jmonth, jyear);
 }
 
 void CalcCalendarDate(double DJD, std::int16_t& yr, std::int16_t& mn, double& dy) {

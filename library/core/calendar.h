@@ -3,17 +3,13 @@
 // Dates from 1582 October 15 on are Gregorian, earlier ones Julian; 1 BC is year -1, there is
 // no year 0. Neither direction checks that a date exists: month 13 is January of the next year.
 #include <cstdint>
-#include <string_view>
 
 namespace nuvari {
 
 // Day number of a date.
 //   Given:     Jday  day of the month with the fraction of the day; jmonth  month; jyear  year
-//   Returned:  DJD   day number; ClearFlag exactly "N" leaves it as the caller set it
+//   Returned:  the day number
 //   Fails:     never; not-a-number in the day gives not-a-number out.
-void CalcJulian(double Jday, std::int16_t jmonth, std::int16_t jyear, double& DJD,
-                std::u16string_view ClearFlag);
-// The same computation with ClearFlag "Y", as the other methods call it.
 double DayNumber(double Jday, std::int16_t jmonth, std::int16_t jyear);
 
 // Calendar date of a day number.

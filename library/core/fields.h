@@ -4,15 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/component/text.h"
-#include "platform/component/variant.h"
-
 namespace nuvari {
-
-using component::Bool16;  // true is -1, false is 0; only -1 counts as true
-inline constexpr Bool16 kTrue = -1;
-inline constexpr Bool16 kFalse = 0;
-inline constexpr bool IsTrue(Bool16 value) noexcept { return value == kTrue; }
 
 // Field positions of a date or time text.
 //   Chars1To2: the first two characters (the whole text when shorter).

@@ -84,12 +84,20 @@ ResultText& ResultText::BlankLed(double v) {
   return *this;
 }
 
-ResultText& ResultText::TwoDigit(double v) {
+ResultText& ResultText::TwoDigit(double v, Style style, int wrap_at) {
   if (!std::isfinite(v)) return Plain(v);
   // The number's 15-digit text, taken as digits d1..d15 and the exponent of d1.
   char text[40];
-  const auto r = std::to_chars(text, text + sizeof text, std::fabs(v),
-                               std::chars_format::scientific, kTwoDigitMaxDigits - 1);
+  auto r = std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific,
+                         kTwoDigitMaxDigits - 1);
+  if (style == Style::kClock) {
+    double shown = 0;
+    if (std::from_chars(text, r.ptr, shown).ec == std::errc::result_out_of_range) {
+      v = 0;
+      r = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific,
+                        kTwoDigitMaxDigits - 1);
+    }
+  }
   const auto length = static_cast<std::size_t>(r.ptr - text);
   char digits[kTwoDigitMaxDigits];
   std::size_t count = 0;
@@ -109,7 +117,8 @@ ResultText& ResultText::TwoDigit(double v) {
       digits[whole_digits] >= '5') {
     ++n;
   }
-  if (std::signbit(v)) Append(u'-');
+  if (wrap_at != 0 && n == wrap_at && !std::signbit(v)) n = 0;
+  if (std::signbit(v) && (style == Style::kSigned || n != 0)) Append(u'-');
   char whole[24];
   const auto w = std::to_chars(whole, whole + sizeof whole, n);
   if (w.ptr - whole < 2) Append(u'0');
@@ -201,6 +210,102 @@ void AppendTwoDigitDeclination(ResultText& text, double degrees) {
   text.TwoDigit(parts.whole).Append(kDegreeSign).TwoDigit(parts.minutes).Append(u'\'');
   text.TwoDigit(parts.seconds).Append(u'"');
   if (!std::signbit(parts.whole)) text.Prepend(u'+');
+}
+
+ResultText ClockText(double hour, double minute) {
+  ResultText text;
+  constexpr int kDayHours = 24;
+  text.TwoDigit(hour, ResultText::Style::kClock, kDayHours)
+      .Append(u':')
+      .TwoDigit(minute, ResultText::Style::kClock);
+  return text;
+}
+
+ResultText PlainTripleText(const Sexagesimal& parts) {
+  ResultText text;
+  text.Plain(parts.whole).Append(u' ').Plain(parts.minutes).Append(u' ').Plain(parts.seconds);
+  return text;
+}
+
+ResultText TwoDigitTripleText(const Sexagesimal& parts) {
+  ResultText text;
+  text.TwoDigit(parts.whole)
+      .Append(u' ')
+      .TwoDigit(parts.minutes)
+      .Append(u' ')
+      .TwoDigit(parts.seconds);
+  return text;
+}
+
+ResultText SignedTwoDigitTripleText(const Sexagesimal& parts) {
+  ResultText text = TwoDigitTripleText(parts);
+  if (parts.whole >= 0 && !std::signbit(parts.whole)) text.Prepend(u'+');
+  return text;
+}
+
+ResultText ClockTimeText(double h, double m, double s) {
+  ResultText text;
+  text.BlankLed(h).Append(u'h').BlankLed(m).Append(u'm').BlankLed(s).Append(u's');
+  return text;
+}
+
+ResultText DegreesMinutesText(double degrees) {
+  const Sexagesimal parts = SplitRoundedSexagesimal(degrees);
+  ResultText text;
+  text.BlankLed(parts.whole).Append(kDegreeSign).BlankLed(parts.minutes).Append(u'\'');
+  return text;
+}
+
+ResultText HoursMinutesText(double hours) {
+  ResultText text;
+  text.BlankLed(Int(hours)).Append(u'h').BlankLed(Int((hours - Int(hours)) * 60)).Append(u'm');
+  return text;
+}
+
+ResultText MoonAngleText(double degrees) {
+  ResultText text;
+  AppendBlankLedAngle(text, degrees);
+  return text;
+}
+
+ResultText MoonHourText(double hours) {
+  ResultText text;
+  AppendTwoDigitHours(text, hours);
+  return text;
+}
+
+ResultText MoonDeclinationText(double degrees) {
+  ResultText text;
+  AppendTwoDigitDeclination(text, degrees);
+  return text;
+}
+
+ResultText MoonTimeText(double hours, double minutes) {
+  hours = ReduceOnce(hours, 24);
+  if (CarrySixty(minutes)) hours = hours + 1;
+  if (hours >= 24) hours = hours - 24;
+  ResultText text;
+  text.BlankLed(hours).Append(u'h').BlankLed(minutes).Append(u'm');
+  return text;
+}
+
+ResultText MoonAzimuthText(double degrees) {
+  const Sexagesimal parts = SplitSexagesimal(degrees);
+  ResultText text;
+  text.BlankLed(parts.whole).Append(kDegreeSign).BlankLed(parts.minutes).Append(u'\'');
+  return text;
+}
+
+void AppendAngleText(ResultText& text, double radians) {
+  AppendBlankLedAngle(text, CalcDegrees(radians));
+}
+
+void AppendRightAscensionText(ResultText& text, double alpha) {
+  AppendTwoDigitHours(text, CalcDegrees(alpha / 15));
+}
+
+void AppendDeclinationText(ResultText& text, double delta) {
+  AppendTwoDigitDeclination(text, CalcDegrees(delta));
 }
 
 }  // namespace nuvari

@@ -4,8 +4,15 @@
 #include <string_view>
 
 #include "platform/component/text.h"
+#include "platform/component/variant.h"
 
 namespace nuvari {
+
+// The interface's truth values: true is -1, false is 0; only -1 counts as true.
+using component::Bool16;
+inline constexpr Bool16 kTrue = -1;
+inline constexpr Bool16 kFalse = 0;
+inline constexpr bool IsTrue(Bool16 value) noexcept { return value == kTrue; }
 
 // The caller's text as it stands (empty for a null text).
 inline std::u16string_view ReadText(const char16_t* variable) noexcept {

@@ -7,11 +7,9 @@
 #include "library/core/calendar.h"
 #include "library/core/numeric.h"
 #include "library/face/boundary.h"
+#include "library/face/method_calls.h"
 #include "library/face/server_count.h"
 #include "library/face/type_library.h"
-#include "library/moon/lunar_ephemeris.h"
-#include "library/planets/planet_ephemeris.h"
-#include "library/sun/solar_ephemeris.h"
 #include "library/timecoord/charts.h"
 #include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/horizon.h"
@@ -131,9 +129,9 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::CalcHourAngle(ReadText(*Pdate), ReadText(*Ptime), ReadText(*PSTD), ReadText(*PWE),
-                            ReadText(*userealtime), *Lng, *Ptz, *RAhours, *RAminutes, *RAseconds,
-                            *hah, *ham, *has);
+      CalcHourAngleCall(ReadText(*Pdate), ReadText(*Ptime), ReadText(*PSTD), ReadText(*PWE),
+                        ReadText(*userealtime), *Lng, *Ptz, *RAhours, *RAminutes, *RAseconds, *hah,
+                        *ham, *has);
     });
   }
 
@@ -159,8 +157,8 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::ConvertToGMT(ReadText(*userealtime), ReadText(*Pdate), ReadText(*Ptime), *Ptz, *edate,
-                           *GMTHour, *GMTMinute, *GMTMONTH, *GMTDay, *GMTYEAR, *nd, *pd);
+      ConvertToGMTCall(ReadText(*userealtime), ReadText(*Pdate), ReadText(*Ptime), *Ptz, *edate,
+                       *GMTHour, *GMTMinute, *GMTMONTH, *GMTDay, *GMTYEAR, *nd, *pd);
     });
   }
 
@@ -182,9 +180,9 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::RiseSet(*Lng, ReadText(*PSTD), ReadText(*Pdate), *Platz, *Ptz, ReadText(*userealtime),
-                      *RAhours, *RAminutes, *RAseconds, *DECdegrees, *DECminutes, *DECseconds,
-                      *err1, *RiseTime, *setTime);
+      RiseSetCall(*Lng, ReadText(*PSTD), ReadText(*Pdate), *Platz, *Ptz, ReadText(*userealtime),
+                  *RAhours, *RAminutes, *RAseconds, *DECdegrees, *DECminutes, *DECseconds, *err1,
+                  *RiseTime, *setTime);
     });
   }
 
@@ -207,7 +205,7 @@ class Nuvari1 final : public _nuvari1 {
                      TextPtr* ClearFlag, Dispatch** result) noexcept override {
     if (AnyNull(Jday, jmonth, jyear, DJD, ClearFlag, result)) return NullArgument("CalcJulian");
     *result = nullptr;
-    return Guarded([&] { nuvari::CalcJulian(*Jday, *jmonth, *jyear, *DJD, ReadText(*ClearFlag)); });
+    return Guarded([&] { CalcJulianCall(*Jday, *jmonth, *jyear, *DJD, ReadText(*ClearFlag)); });
   }
 
   HResult ConvertFromDecimal(double* x, double* xs, double* xm, double* xd,
@@ -233,8 +231,8 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::Precession(ReadText(*Pyear), ReadText(*Pmonth), ReadText(*Pday), *RAhours, *RAminutes,
-                         *RAseconds, *DECdegrees, *DECminutes, *DECseconds, *EPOCH);
+      PrecessionCall(ReadText(*Pyear), ReadText(*Pmonth), ReadText(*Pday), *RAhours, *RAminutes,
+                     *RAseconds, *DECdegrees, *DECminutes, *DECseconds, *EPOCH);
     });
   }
 
@@ -253,11 +251,11 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::CalcSun(pie_, ReadText(*Pdate), ReadText(*Ptime), *plonz, *Ptz, *Platz,
-                      ReadText(*PWE), ReadText(*userealtime), ReadText(*PSTD), *TrueLongitude,
-                      *TrueDistance, *TrueRa, *TrueDec, *ApparentLongitude, *ApparentRA,
-                      *ApparentDeclination, *AngDiameter, *Sunrise, *Sunset, *AzimuthRising,
-                      *AzimuthSetting, *MorningTW, *EveningTW, *edate);
+      CalcSunCall(pie_, ReadText(*Pdate), ReadText(*Ptime), *plonz, *Ptz, *Platz, ReadText(*PWE),
+                  ReadText(*userealtime), ReadText(*PSTD), *TrueLongitude, *TrueDistance, *TrueRa,
+                  *TrueDec, *ApparentLongitude, *ApparentRA, *ApparentDeclination, *AngDiameter,
+                  *Sunrise, *Sunset, *AzimuthRising, *AzimuthSetting, *MorningTW, *EveningTW,
+                  *edate);
     });
   }
 
@@ -274,10 +272,10 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::CalcPlanets(pie_, ReadText(*Pdate), ReadText(*Ptime), *Lng, *Ptz, *Platz,
-                          ReadText(*PWE), ReadText(*planet), *IP, *HLongitude, *HLatitude,
-                          *RadiusVector, *GLongitude, *GLatitude, *DisEarth, *Ra, *Declination,
-                          *AngularSize, *Elongation, *Phase, *Magnitude, *edate);
+      // Lng, Platz, PWE and planet take no part: the planet is chosen by IP alone.
+      CalcPlanetsCall(pie_, ReadText(*Pdate), ReadText(*Ptime), *Ptz, *IP, *HLongitude, *HLatitude,
+                      *RadiusVector, *GLongitude, *GLatitude, *DisEarth, *Ra, *Declination,
+                      *AngularSize, *Elongation, *Phase, *Magnitude, *edate);
     });
   }
 
@@ -294,9 +292,9 @@ class Nuvari1 final : public _nuvari1 {
     }
     *result = nullptr;
     return Guarded([&] {
-      nuvari::CalcMoon(pie_, ReadText(*Pdate), ReadText(*Ptime), *Lng, *Ptz, *Platz, ReadText(*PWE),
-                       *Lmoon, *Latmoon, *RaMoon, *DecMoon, *Distancetomoon, *AngDiam, *Phase,
-                       *Moonrise, *Moonset, *AzimuthofRise, *AzimuthofSet, *Parallax, *edate);
+      CalcMoonCall(pie_, ReadText(*Pdate), ReadText(*Ptime), *Lng, *Ptz, *Platz, ReadText(*PWE),
+                   *Lmoon, *Latmoon, *RaMoon, *DecMoon, *Distancetomoon, *AngDiam, *Phase,
+                   *Moonrise, *Moonset, *AzimuthofRise, *AzimuthofSet, *Parallax, *edate);
     });
   }
 

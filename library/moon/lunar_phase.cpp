@@ -1,4 +1,8 @@
 #include "library/moon/lunar_phase.h"
+// Method: the illuminated fraction (1 + cos i) / 2 of the phase angle i = pi - psi - c, where
+// cos psi = cos(beta) cos(lambda - lambda_sun) gives the Moon's elongation and
+// c = 0.1468 sin(psi) (1 - 0.0549 sin M') / (1 - 0.0167 sin M) degrees allows for the Sun's
+// finite distance.
 
 #include <cmath>
 

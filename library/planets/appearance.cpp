@@ -1,4 +1,8 @@
 #include "library/planets/appearance.h"
+// Method: the elongation from cos E = -cos(beta) cos(lambda - L) with L the Earth's
+// heliocentric longitude; the phase angle from the triangle Sun-planet-Earth by the law of
+// cosines; the illuminated fraction (1 + cos(lambda - l')) / 2; the magnitude 5 log10(r Delta)
+// + V0 with a phase term per planet, Saturn's by its own rule.
 
 #include <cmath>
 
@@ -21,46 +25,35 @@ double PhaseAngle(double r1, double delta1, double R) noexcept {
       CalcACS(((std::pow(r1, 2) + std::pow(delta1, 2)) - std::pow(R, 2)) / (2 * r1 * delta1)));
 }
 
-double VisualMagnitude(int planet, double r1, double delta1, double v0, double i,
+double VisualMagnitude(Planet planet, double r1, double delta1, double v0, double i,
                        double k) noexcept {
   const double x = i / 100;
   double f = 0;
   switch (planet) {
-    case 1:
+    case Planet::kMercury:
       f = ((x * 3.8) - std::pow(x, 2) * 2.73) + std::pow(x, 3) * 2.0;
       break;
-    case 2:
+    case Planet::kVenus:
       f = (std::pow(x, 2) * 2.39 + x * 0.09) - std::pow(x, 3) * 0.65;
       break;
-    case 3:
+    case Planet::kMars:
       f = 0.016 * i;
       break;
-    case 4:
+    case Planet::kJupiter:
       f = 0.005 * i;
       break;
-    case 5:
+    case Planet::kSaturn:
       // Saturn's rule stands on its own, from the distances and the lit fraction.
       return (5 * std::log((delta1 * r1 / 0.000174) / std::sqrt(k)) / 2.30259 - 27.4) - 1.0;
-    case 6:
+    case Planet::kUranus:
       f = 0.001 * i;
       break;
-    default:
-      f = 0;  // Neptune and Pluto: no phase term
+    case Planet::kNeptune:
+    case Planet::kPluto:
+      f = 0;  // no phase term
       break;
   }
   return ((5 * Log10(r1 * delta1)) + v0) + f;
-}
-
-void AppendAngleText(ResultText& text, double radians) {
-  AppendBlankLedAngle(text, CalcDegrees(radians));
-}
-
-void AppendRightAscensionText(ResultText& text, double alpha) {
-  AppendTwoDigitHours(text, CalcDegrees(alpha / 15));
-}
-
-void AppendDeclinationText(ResultText& text, double delta) {
-  AppendTwoDigitDeclination(text, CalcDegrees(delta));
 }
 
 }  // namespace nuvari

@@ -1,7 +1,6 @@
 #pragma once
-// How the planet looks from the Earth (elongation, size, phase, magnitude) and the text forms
-// of the planetary results.
-#include "library/core/result_texts.h"
+// How the planet looks from the Earth (elongation, size, phase, magnitude).
+#include "library/planets/planet.h"
 
 namespace nuvari {
 
@@ -20,17 +19,9 @@ double IlluminatedFraction(double lambda, double l_prime) noexcept;
 // (Earth) and the Sun-Earth distance R.
 double PhaseAngle(double r1, double delta1, double R) noexcept;
 
-// Visual magnitude of planet 1..8 by its rule; i the phase angle in degrees, k the illuminated
+// Visual magnitude of a planet by its rule; i the phase angle in degrees, k the illuminated
 // fraction (Saturn's rule), v0 the element file's magnitude constant.
-double VisualMagnitude(int planet, double r1, double delta1, double v0, double i,
+double VisualMagnitude(Planet planet, double r1, double delta1, double v0, double i,
                        double k) noexcept;
-
-// " D° M' S\"": whole degrees, minutes and seconds of an angle in radians, each blank-led.
-void AppendAngleText(ResultText& text, double radians);
-// "HHhMMmSSs": right ascension in radians as two-digit hours, minutes, seconds.
-void AppendRightAscensionText(ResultText& text, double alpha);
-// "+DD°MM'SS\"": declination in radians, two-digit fields, "+" unless the degrees are negative
-// (a declination between -1° and 0° keeps its minus sign: "-00°30'00\"").
-void AppendDeclinationText(ResultText& text, double delta);
 
 }  // namespace nuvari

@@ -224,33 +224,33 @@ void Neptune(double T, const OuterArguments& o, double e, Perturbations& p) noex
 
 }  // namespace
 
-Perturbations ComputePerturbations(int planet, double T, const MeanAnomalies& m, double ME,
+Perturbations ComputePerturbations(Planet planet, double T, const MeanAnomalies& m, double ME,
                                    double e) noexcept {
   Perturbations p;
   switch (planet) {
-    case 1:
+    case Planet::kMercury:
       Mercury(m, ME, p);
       break;
-    case 2:
+    case Planet::kVenus:
       Venus(T, m, ME, p);
       break;
-    case 3:
+    case Planet::kMars:
       Mars(m, ME, p);
       break;
-    case 4:
+    case Planet::kJupiter:
       Jupiter(ComputeOuterArguments(T), e, p);
       break;
-    case 5:
+    case Planet::kSaturn:
       Saturn(ComputeOuterArguments(T), e, p);
       break;
-    case 6:
+    case Planet::kUranus:
       Uranus(T, ComputeOuterArguments(T), e, p);
       break;
-    case 7:
+    case Planet::kNeptune:
       Neptune(T, ComputeOuterArguments(T), e, p);
       break;
-    default:
-      break;  // Pluto has no corrections, nor has any other number
+    case Planet::kPluto:
+      break;  // Pluto has no corrections
   }
   return p;
 }

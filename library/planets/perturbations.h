@@ -1,6 +1,7 @@
 #pragma once
 // The corrections of the planets' elliptic orbits for the attraction of the other planets.
 #include "library/planets/element_file.h"
+#include "library/planets/planet.h"
 
 namespace nuvari {
 
@@ -16,12 +17,12 @@ struct Perturbations {
 };
 
 // Corrections for planet `planet` in one pass.
-//   Given:     planet  1..8 (Pluto and any other number get none); T  centuries from
+//   Given:     planet  (Pluto gets none); T  centuries from
 //              1900 January 0.5; m  the pass's mean anomalies M1..M8, radians, not reduced;
 //              ME  the Earth's mean anomaly, radians, not reduced; e  the planet's eccentricity
 //              from the element table (Jupiter to Neptune divide by it)
 //   Returned:  the seven corrections
-Perturbations ComputePerturbations(int planet, double T, const MeanAnomalies& m, double ME,
+Perturbations ComputePerturbations(Planet planet, double T, const MeanAnomalies& m, double ME,
                                    double e) noexcept;
 
 }  // namespace nuvari

@@ -21,14 +21,14 @@ constexpr double kLightDaysPerAu = 0.005775518;
 
 // An orbit that Kepler's equation can solve: 0 <= e < 1, and not zero where the corrections
 // divide by it.
-void CheckEccentricity(int planet, double e, const char* which) {
-  const bool divides_by_e = planet >= 4 && planet <= 7;
+void CheckEccentricity(Planet planet, double e, const char* which) {
+  const bool divides_by_e = planet >= Planet::kJupiter && planet <= Planet::kNeptune;
   if (e >= 0 && e < 1 && !(divides_by_e && e == 0)) return;
   char value[32];
   std::snprintf(value, sizeof(value), "%.9g", e);
-  ThrowInvalidCall(std::string("Invalid procedure call: Planet.dat gives ") + PlanetName(planet) +
-                   " " + which + " of " + value + " at this date; an orbit needs 0 <= e < 1" +
-                   (divides_by_e ? " and e > 0" : ""));
+  ThrowInvalidCall(std::string("Invalid procedure call: Planet.dat gives ") +
+                   PlanetName(NumberOf(planet)) + " " + which + " of " + value +
+                   " at this date; an orbit needs 0 <= e < 1" + (divides_by_e ? " and e > 0" : ""));
 }
 
 // The results of one pass of the orbit computation.
@@ -41,9 +41,9 @@ struct PassResult {
   double delta;    // distance from the Earth
 };
 
-PassResult RunPass(double pie, double T, int planet, const ElementTable& table, double tau,
+PassResult RunPass(double pie, double T, Planet planet, const ElementTable& table, double tau,
                    double ME, double LE, double R) {
-  const auto k = static_cast<std::size_t>(planet);
+  const auto k = static_cast<std::size_t>(NumberOf(planet));
   const PlanetElements& el = table.planet[k];
   MeanAnomalies m;
   ComputeMeanAnomalies(table, tau, m);
@@ -77,9 +77,11 @@ PassResult RunPass(double pie, double T, int planet, const ElementTable& table, 
 
 }  // namespace
 
-PlanetPosition ComputePlanetPosition(double pie, double D, int planet, const ElementTable& table) {
+PlanetPosition ComputePlanetPosition(double pie, double D, Planet planet,
+                                     const ElementTable& table) {
   const double T = D / kDaysPerCentury;
-  CheckEccentricity(planet, table.planet[static_cast<std::size_t>(planet)].e, "an eccentricity");
+  CheckEccentricity(planet, table.planet[static_cast<std::size_t>(NumberOf(planet))].e,
+                    "an eccentricity");
 
   const SolarPositionResult sun = SolarPosition(D);
   const double ME = CalcRadians(sun.M);
@@ -103,7 +105,7 @@ PlanetPosition ComputePlanetPosition(double pie, double D, int planet, const Ele
   const double x = second.x;
   const double rp = second.r_prime;
   double lambda;
-  if (planet >= 3) {
+  if (planet >= Planet::kMars) {
     lambda = std::atan(R * std::sin(x) / (rp - R * std::cos(x))) + second.l_prime;
   } else {
     lambda = std::atan(-rp * std::sin(x) / (R - rp * std::cos(x))) + LE + pie;

@@ -2,6 +2,7 @@
 // The planet's heliocentric and geocentric position: elliptic orbit with the perturbations,
 // two passes for the light-time.
 #include "library/planets/element_file.h"
+#include "library/planets/planet.h"
 
 namespace nuvari {
 
@@ -23,12 +24,13 @@ struct PlanetPosition {
 };
 
 // Position of a planet at day number D.
-//   Given:     pie  the object's Pie; D  days from 1900 January 0.5; planet  1..8;
+//   Given:     pie  the object's Pie; D  days from 1900 January 0.5; planet;
 //              table  the elements evaluated for T = D / 36525
 //   Returned:  the position
 //   Fails:     invalid call when the planet's eccentricity (from the table, or with its
 //              correction) lies outside 0 <= e < 1, or is zero for Jupiter to Neptune, whose
 //              corrections divide by it: such an orbit cannot be solved.
-PlanetPosition ComputePlanetPosition(double pie, double D, int planet, const ElementTable& table);
+PlanetPosition ComputePlanetPosition(double pie, double D, Planet planet,
+                                     const ElementTable& table);
 
 }  // namespace nuvari

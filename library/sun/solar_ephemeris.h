@@ -1,38 +1,66 @@
 #pragma once
 // The solar ephemeris method.
-#include <string_view>
-
-#include "library/core/fields.h"
-#include "platform/component/text.h"
+#include "library/core/local_instant.h"
+#include "library/sun/sunrise.h"
 
 namespace nuvari {
 
+// The observer of an ephemeris call, as the caller gave it.
+struct Observer {
+  double latitude;   // degrees, north positive
+  double longitude;  // degrees, west when direction is kWest, else east
+  Direction direction;
+  double zone;  // hours added to the local time for Greenwich time (west positive)
+  ZoneTime zone_time;
+};
+
+// The Sun's place at the instant of the call, in the order the results are handed over.
+struct SunPlace {
+  double true_longitude;        // degrees, 0..360
+  double true_distance;         // astronomical units, rounded to 5 decimals
+  double true_ra;               // hours
+  double true_dec;              // degrees
+  double apparent_longitude;    // degrees, not reduced into 0..360
+  double apparent_ra;           // hours
+  double apparent_declination;  // degrees
+  double diameter;              // angular diameter, arc minutes
+};
+
+// Local rising and setting of the Sun.
+struct SunEvents {
+  ClockTime rise, set;               // local clock times, whole seconds
+  double rise_azimuth, set_azimuth;  // degrees from north through east
+};
+
+// Receives the results of CalcSun as the computation reaches them; a failure after a call
+// leaves what that call received.
+class SunResults {
+ public:
+  virtual void Place(const SunPlace& place) = 0;
+  // The Sun does not rise or set on the date (on the first or on a second pass); nothing follows.
+  virtual void NoRiseOrSet() = 0;
+  virtual void Events(const SunEvents& events) = 0;
+  // Twilight does not begin or end; nothing follows.
+  virtual void NoTwilight() = 0;
+  // Local decimal hours of the start of morning and the end of evening twilight.
+  virtual void Twilight(double morning, double evening) = 0;
+
+ protected:
+  ~SunResults() = default;
+};
+
 // The Sun's true and apparent place, its rising and setting and astronomical twilight.
 //   Given:     Pie  the object's property, where the theory adds or doubles pi
-//              Pdate, Ptime  local date (month first, day first when edate is true; the year
-//              the last four characters) and clock time "HH:MM"; userealtime exactly "Y" takes
-//              both from the system clock
-//              plonz  longitude, degrees (west when PWE is exactly "W", else east)
-//              Ptz  zone, hours added to the local time for Greenwich time (west positive)
-//              Platz  latitude, degrees, north positive; PSTD exactly "D": daylight time
-//   Returned:  in this order: TrueLongitude "D M S" (degrees), TrueDistance (astronomical
-//              units, 5 decimals), TrueRa "H M S", TrueDec "D M S", ApparentLongitude,
-//              ApparentRA "HH MM SS", ApparentDeclination "+DD MM SS", AngDiameter (arc
-//              minutes, 4 decimals); then Sunrise, Sunset " Hh Mm Ss" local time and
-//              AzimuthRising, AzimuthSetting " D° M'" from north through east, or "ERROR" in
-//              Sunrise and Sunset when the Sun does not rise or set; then MorningTW, EveningTW
-//              " Hh Mm" local time, or "* ERROR *" in both when twilight does not begin or end
-//   Fails:     type mismatch for a date or time field that does not read as a number;
-//              overflow for a month or year beyond int16 and for an angle that is not a
-//              number or infinite. Outputs written before the failure keep their values.
-void CalcSun(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, double plonz,
-             double Ptz, double Platz, std::u16string_view PWE, std::u16string_view userealtime,
-             std::u16string_view PSTD, component::TextPtr& TrueLongitude, double& TrueDistance,
-             component::TextPtr& TrueRa, component::TextPtr& TrueDec,
-             component::TextPtr& ApparentLongitude, component::TextPtr& ApparentRA,
-             component::TextPtr& ApparentDeclination, component::TextPtr& AngDiameter,
-             component::TextPtr& Sunrise, component::TextPtr& Sunset,
-             component::TextPtr& AzimuthRising, component::TextPtr& AzimuthSetting,
-             component::TextPtr& MorningTW, component::TextPtr& EveningTW, Bool16 edate);
+//              observer  latitude, longitude and its direction, zone, zone time (kDaylight
+//              adds an hour to the local event times)
+//              local  the local date and clock time of the call
+//              date  the local calendar date on which the events are sought (as local, or the
+//              clock's date as its date text reads)
+//   Returned:  through `results`: the place; then the events or NoRiseOrSet; then the twilight
+//              or NoTwilight
+//   Fails:     overflow for a Greenwich or local month or year beyond int16 and for event
+//              seconds that are not a number; results handed over before stay handed over.
+void CalcSun(double Pie, const Observer& observer, const LocalInstant& local,
+             const LocalInstant& date, SunResults& results);
 
 }  // namespace nuvari

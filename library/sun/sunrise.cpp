@@ -10,7 +10,6 @@
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
 #include "library/core/result_texts.h"
-#include "library/core/text_io.h"
 #include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/ephemeris/nutation.h"
 #include "library/ephemeris/solar_position.h"
@@ -74,13 +73,12 @@ SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserv
   return result;
 }
 
-ClockTime LocalClockTime(ClockTime ut, double Ptz, std::u16string_view PWE,
-                         std::u16string_view PSTD) {
+ClockTime LocalClockTime(ClockTime ut, double Ptz, Direction direction, ZoneTime zone_time) {
   double h = ut.h;
   double m = ut.m;
-  if (IsExactly(PWE, u"W")) h = h - Ptz;
-  if (IsExactly(PWE, u"E")) h = 24 - Ptz + h;
-  if (IsExactly(PSTD, u"D")) h = h + 1;
+  if (direction == Direction::kWest) h = h - Ptz;
+  if (direction == Direction::kEast) h = 24 - Ptz + h;
+  if (zone_time == ZoneTime::kDaylight) h = h + 1;
   h = ReduceOnce(h, 24);
   double s = WholeSeconds(ut.s);  // fails before any event time is written
   if (CarrySixty(s)) m = m + 1;
@@ -89,10 +87,9 @@ ClockTime LocalClockTime(ClockTime ut, double Ptz, std::u16string_view PWE,
   return ClockTime{h, m, s};
 }
 
-TwilightTimes SunTwilight(const ClockTime& rise, const ClockTime& set, double Platz,
+TwilightTimes SunTwilight(const ClockTime& rise, const ClockTime& set, double phi,
                           double declination) {
   TwilightTimes result{false, 0, 0};
-  const double phi = CalcRadians(Platz);
   const double delta = CalcRadians(declination);
   const double c0 = -std::tan(phi) * std::tan(delta);
   if (c0 < -1 || c0 > 1) return result;

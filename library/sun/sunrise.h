@@ -1,7 +1,6 @@
 #pragma once
 // Sunrise, sunset and their azimuths, and astronomical twilight, for the solar ephemeris.
-#include <string_view>
-
+#include "library/core/local_instant.h"
 #include "library/ephemeris/context.h"
 #include "library/timecoord/rise_set_geometry.h"
 
@@ -37,11 +36,11 @@ struct SunRiseSetResult {
 //   Fails: an overflow when the local month or year does not fit an int16.
 SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserver& observer);
 
-// Local clock time of an event from its universal time: the zone shift chosen by PWE ("W"
-// subtracts Ptz, "E" gives 24 - Ptz + h, anything else no shift), one hour more for PSTD "D",
-// seconds rounded halves to even with their carries, and the hour brought into 0..24.
-ClockTime LocalClockTime(ClockTime ut, double Ptz, std::u16string_view PWE,
-                         std::u16string_view PSTD);
+// Local clock time of an event from its universal time: the zone shift chosen by the direction
+// (kWest subtracts Ptz, kEast gives 24 - Ptz + h, unmarked no shift), one hour more for
+// kDaylight, seconds rounded halves to even with their carries, and the hour brought into 0..24.
+//   Fails:     overflow for seconds that are not a number.
+ClockTime LocalClockTime(ClockTime ut, double Ptz, Direction direction, ZoneTime zone_time);
 
 struct TwilightTimes {
   bool ok;         // false when the Sun never reaches the horizon or 18 degrees below it
@@ -50,8 +49,8 @@ struct TwilightTimes {
 };
 
 // Astronomical twilight from the local sunrise and sunset (hours and minutes), the latitude
-// Platz in degrees and the Sun's apparent declination in degrees.
-TwilightTimes SunTwilight(const ClockTime& rise, const ClockTime& set, double Platz,
+// phi in radians and the Sun's apparent declination in degrees.
+TwilightTimes SunTwilight(const ClockTime& rise, const ClockTime& set, double phi,
                           double declination);
 
 }  // namespace nuvari

@@ -3,88 +3,56 @@
 #include <cstdint>
 
 #include "library/core/calendar.h"
-#include "library/core/text_io.h"
 
 namespace nuvari {
 namespace {
 
-// Moves the Greenwich date held in the outputs by `days` (+1 or -1) through the day number.
-void MoveDate(double days, double& GMTMONTH, double& GMTDay, double& GMTYEAR, Bool16& flag) {
-  const std::int16_t month = RoundToInt16(GMTMONTH, "month of the date");
-  const std::int16_t year = RoundToInt16(GMTYEAR, "year of the date");
-  double dj = 0;
-  CalcJulian(GMTDay, month, year, dj, u"Y");
+// Moves the date of `at` by `days` (+1 or -1) through the day number; `flag` is raised once
+// the day number is formed, before the calendar date can fail.
+void MoveDate(double days, LocalInstant& at, bool& flag) {
+  const std::int16_t month = RoundToInt16(at.month, "month of the date");
+  const std::int16_t year = RoundToInt16(at.year, "year of the date");
+  double dj = DayNumber(at.day, month, year);
   dj = dj + days;
-  flag = kTrue;
+  flag = true;
   std::int16_t yr = 0;
   std::int16_t mn = 0;
   double dy = 0;
   CalcCalendarDate(dj, yr, mn, dy);
-  GMTYEAR = yr;
-  GMTMONTH = mn;
-  GMTDay = dy;
+  at.year = yr;
+  at.month = mn;
+  at.day = dy;
 }
 
 }  // namespace
 
-void ConvertToGMT(std::u16string_view userealtime, std::u16string_view Pdate,
-                  std::u16string_view Ptime, double Ptz, Bool16 edate, double& GMTHour,
-                  double& GMTMinute, double& GMTMONTH, double& GMTDay, double& GMTYEAR, Bool16& nd,
-                  Bool16& pd) {
-  nd = kFalse;
-  pd = kFalse;
-  if (IsExactly(userealtime, u"Y")) {
-    const ClockReading clock = ReadClock();
-    GMTMONTH = clock.month;
-    GMTDay = clock.day;
-    GMTYEAR = clock.year;
-    GMTHour = clock.hour;
-    GMTMinute = clock.minute;
-  } else {
-    if (IsTrue(edate)) {
-      GMTMONTH = StrictNumber(Chars4To5(Pdate), "month field of Pdate");
-      GMTDay = StrictNumber(Chars1To2(Pdate), "day field of Pdate");
-    } else {
-      GMTMONTH = StrictNumber(Chars1To2(Pdate), "month field of Pdate");
-      GMTDay = StrictNumber(Chars4To5(Pdate), "day field of Pdate");
-    }
-    GMTYEAR = StrictNumber(LastFour(Pdate), "year field of Pdate");
-    GMTHour = StrictNumber(Chars1To2(Ptime), "hour field of Ptime");
-    GMTMinute = StrictNumber(Chars4To5(Ptime), "minute field of Ptime");
-  }
+void ShiftToGreenwich(double Ptz, GreenwichTime& time) {
+  LocalInstant& at = time.at;
   // The hour wraps once, so the date moves by at most one day.
   if (Ptz > 0) {
-    GMTHour = GMTHour + Ptz;
-    if (GMTHour >= 24) {
-      GMTHour = GMTHour - 24;
-      MoveDate(1, GMTMONTH, GMTDay, GMTYEAR, nd);
+    at.hour = at.hour + Ptz;
+    if (at.hour >= 24) {
+      at.hour = at.hour - 24;
+      MoveDate(1, at, time.next_day);
     }
   }
   if (Ptz < 0) {
-    GMTHour = GMTHour + Ptz;
-    if (GMTHour < 0) {
-      GMTHour = GMTHour + 24;
-      MoveDate(-1, GMTMONTH, GMTDay, GMTYEAR, pd);
+    at.hour = at.hour + Ptz;
+    if (at.hour < 0) {
+      at.hour = at.hour + 24;
+      MoveDate(-1, at, time.previous_day);
     }
   }
-  GMTDay = GMTDay + (GMTMinute / 60 + GMTHour) / 24;
+  at.day = at.day + (at.minute / 60 + at.hour) / 24;
 }
 
-GreenwichInstant GreenwichInstantOf(std::u16string_view userealtime, std::u16string_view Pdate,
-                                    std::u16string_view Ptime, double Ptz, Bool16 edate) {
-  double hour = 0;
-  double minute = 0;
-  double month = 0;
-  double day = 0;
-  double year = 0;
-  Bool16 next_day = kFalse;
-  Bool16 previous_day = kFalse;
-  ConvertToGMT(userealtime, Pdate, Ptime, Ptz, edate, hour, minute, month, day, year, next_day,
-               previous_day);
+GreenwichInstant GreenwichInstantOf(const LocalInstant& local, double Ptz) {
+  GreenwichTime time{local};
+  ShiftToGreenwich(Ptz, time);
   GreenwichInstant instant{};
-  instant.month = RoundToInt16(month, "Greenwich month");
-  instant.year = RoundToInt16(year, "Greenwich year");
-  instant.day = day;
+  instant.month = RoundToInt16(time.at.month, "Greenwich month");
+  instant.year = RoundToInt16(time.at.year, "Greenwich year");
+  instant.day = time.at.day;
   instant.day_number = DayNumber(instant.day, instant.month, instant.year);
   return instant;
 }

@@ -1,27 +1,26 @@
 #pragma once
-// Local date and clock time (or the system clock) to the Greenwich date and time.
+// Local date and clock time to the Greenwich date and time.
 #include <cstdint>
-#include <string_view>
 
-#include "library/core/fields.h"
+#include "library/core/local_instant.h"
 
 namespace nuvari {
 
-// Greenwich date and time of a local date and clock time.
-//   Given:     userealtime  exactly "Y": the system clock instead of Pdate and Ptime
-//              Pdate  date text, month first (day first when edate is true), year last four
-//              Ptime  clock time, hour in characters 1-2, minute in 4-5
-//              Ptz    hours to add to the local time for Greenwich time (positive west)
-//   Returned:  nd, pd (both false first), then GMTMONTH, GMTDay, GMTYEAR, GMTHour, GMTMinute as
-//              read; GMTHour moved by Ptz and wrapped once into [0, 24), the date moved by the
-//              day it wrapped (nd: the day after, pd: the day before); at last GMTDay gains the
-//              fraction of the day.
-//   Fails:     type mismatch for a field that does not read as a number; overflow for a month
-//              or year beyond int16 when the hour wraps. Outputs written before stay written.
-void ConvertToGMT(std::u16string_view userealtime, std::u16string_view Pdate,
-                  std::u16string_view Ptime, double Ptz, Bool16 edate, double& GMTHour,
-                  double& GMTMinute, double& GMTMONTH, double& GMTDay, double& GMTYEAR, Bool16& nd,
-                  Bool16& pd);
+// A local instant on its way to Greenwich, with the day its date moved by.
+struct GreenwichTime {
+  LocalInstant at;            // month, day, year, hour, minute
+  bool next_day = false;      // the hour wrapped past 24: the date moved to the day after
+  bool previous_day = false;  // the hour wrapped below 0: the date moved to the day before
+};
+
+// Moves a local date and clock time to Greenwich, in place.
+//   Given:     Ptz  hours to add to the local time for Greenwich time (positive west)
+//   Given and returned:  time  the local instant as read in, the Greenwich one out: the hour
+//              moved by Ptz and wrapped once into [0, 24), the date moved by the day it wrapped
+//              (next_day, previous_day); at last the day gains the fraction of the day
+//   Fails:     overflow for a month or year beyond int16 when the hour wraps; the fields set
+//              before the failure keep their values.
+void ShiftToGreenwich(double Ptz, GreenwichTime& time);
 
 // The Greenwich instant of an ephemeris call.
 struct GreenwichInstant {
@@ -31,10 +30,9 @@ struct GreenwichInstant {
   double day_number;  // days from 1900 January 0.5
 };
 
-// ConvertToGMT of the local date and clock time (or the system clock), then the day number of
-// the Greenwich date.
-//   Fails:     as ConvertToGMT; overflow when the Greenwich month or year does not fit an int16.
-GreenwichInstant GreenwichInstantOf(std::u16string_view userealtime, std::u16string_view Pdate,
-                                    std::u16string_view Ptime, double Ptz, Bool16 edate);
+// ShiftToGreenwich of a local instant, then the day number of the Greenwich date.
+//   Fails:     as ShiftToGreenwich; overflow when the Greenwich month or year does not fit an
+//              int16.
+GreenwichInstant GreenwichInstantOf(const LocalInstant& local, double Ptz);
 
 }  // namespace nuvari

@@ -1,4 +1,7 @@
 #include "library/timecoord/horizon.h"
+// Method: the altitude from sin a = sin(delta) sin(phi) + cos(delta) cos(phi) cos(H) and the
+// azimuth from cos A = (sin(delta) - sin(phi) sin(a)) / (cos(phi) cos(a)), from the north,
+// turned to the west of the meridian when sin H > 0.
 
 #include <cmath>
 

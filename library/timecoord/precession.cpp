@@ -1,4 +1,8 @@
 #include "library/timecoord/precession.h"
+// Method: the annual general precession in right ascension, m = 3.07234 + 0.00186 T seconds of
+// time, and in declination, n = 20.0468 - 0.0085 T seconds of arc (T in Julian centuries from
+// 1900), each averaged over the epoch and the target date; the changes m + n sin(alpha)
+// tan(delta) / 15 and n cos(alpha) a year, taken at the starting place, applied linearly.
 
 #include <cmath>
 #include <cstdint>
@@ -18,12 +22,9 @@ constexpr double kDaysPerYear = 365.2425;
 
 }  // namespace
 
-void Precession(std::u16string_view Pyear, std::u16string_view Pmonth, std::u16string_view Pday,
-                double& RAhours, double& RAminutes, double& RAseconds, double& DECdegrees,
-                double& DECminutes, double& DECseconds, double EPOCH) {
-  const std::int16_t y = LenientInt16(Pyear, "year of the target date");
-  const std::int16_t m = LenientInt16(Pmonth, "month of the target date");
-  const double d = LenientNumber(Pday);
+void Precession(std::int16_t y, std::int16_t m, double d, double& RAhours, double& RAminutes,
+                double& RAseconds, double& DECdegrees, double& DECminutes, double& DECseconds,
+                double EPOCH) {
   const std::int16_t e = RoundToInt16(EPOCH, "epoch year");
 
   const double alpha = CalcRadians(ConvertToDecimal(RAseconds, RAminutes, RAhours)) * 15;

@@ -1,9 +1,7 @@
 #pragma once
 // Rise/set geometry shared by every rising and setting computation, and the rising and setting
 // of an object of fixed right ascension and declination.
-#include <string_view>
-
-#include "platform/component/text.h"
+#include "library/core/local_instant.h"
 
 namespace nuvari {
 
@@ -30,19 +28,31 @@ struct RiseSetGeometry {
 //   Fails:     never; not-a-number in gives status kRisesAndSets with not-a-number times.
 RiseSetGeometry RiseSetHourAngles(double phi, double delta, double alpha, double x);
 
-// Local clock times of rising and setting of an object of fixed position on a date.
-//   Given and returned:  Lng  longitude, degrees west positive in; -Lng / 15 (hours east) out,
-//                        written before anything can fail
-//   Given:     PSTD  "S" standard time, any other text daylight time (only when Ptz > 0);
-//              Pdate  "MM/DD/YYYY", read strictly; Platz  latitude, degrees;
-//              Ptz  hours west of Greenwich; userealtime  "Y" takes the date of the system clock;
-//              the right ascension and declination as sexagesimal triples
-//   Returned:  err1  the status; with status 0 RiseTime and setTime as "HH:MM", hours 00..23
-//              for zones of less than a day; with another status both are left as passed
-//   Fails:     type mismatch or overflow of the date fields (Lng already overwritten).
-void RiseSet(double& Lng, std::u16string_view PSTD, std::u16string_view Pdate, double Platz,
-             double Ptz, std::u16string_view userealtime, double RAhours, double RAminutes,
-             double RAseconds, double DECdegrees, double DECminutes, double DECseconds, float& err1,
-             component::TextPtr& RiseTime, component::TextPtr& setTime);
+// The longitude of RiseSet in place: degrees west positive in, hours east positive out.
+inline void RiseSetLongitudeHours(double& Lng) noexcept {
+  Lng = -Lng;
+  Lng = Lng / 15;
+}
+
+// Local clock times of rising and setting of an object of fixed position.
+struct FixedRiseSet {
+  RiseSetStatus status;
+  // Produced only when status is kRisesAndSets: local hours 0..24 (before any rounding) and
+  // minutes; the seconds are dropped, not rounded into the minutes.
+  double rise_hour, rise_minute;
+  double set_hour, set_minute;
+};
+
+// Rising and setting of an object of fixed position on a date.
+//   Given:     lng_hours  longitude, hours east positive (RiseSetLongitudeHours)
+//              zone_time  kStandard standard time, else daylight time (only when Ptz > 0)
+//              date  the local date (month and year whole numbers in int16); Platz  latitude,
+//              degrees; Ptz  hours west of Greenwich; the right ascension and declination as
+//              sexagesimal triples
+//   Returned:  the status; with kRisesAndSets the local clock times of both events
+//   Fails:     never.
+FixedRiseSet RiseSet(double lng_hours, ZoneTime zone_time, const LocalInstant& date, double Platz,
+                     double Ptz, double RAhours, double RAminutes, double RAseconds,
+                     double DECdegrees, double DECminutes, double DECseconds);
 
 }  // namespace nuvari

@@ -7,40 +7,13 @@
 
 #include "library/core/calendar.h"
 #include "library/core/constants.h"
-#include "library/core/fields.h"
 #include "library/core/numeric.h"
-#include "library/core/text_io.h"
 
 namespace nuvari {
 namespace {
 
 constexpr double kSiderealPerSolar = 1.002737908;   // sidereal hours per hour of UT
 constexpr double kSolarPerSidereal = 0.9972695677;  // its reciprocal, to ten digits
-
-// The local date and clock time that CalcHourAngle works from.
-struct LocalInstant {
-  std::int16_t month;
-  double day;
-  std::int16_t year;
-  double hour;
-  double minute;
-};
-
-LocalInstant ReadLocalInstant(std::u16string_view Pdate, std::u16string_view Ptime,
-                              std::u16string_view userealtime) {
-  if (IsExactly(userealtime, u"Y")) {
-    const ClockReading clock = ReadClock();
-    return {clock.month, static_cast<double>(clock.day), clock.year,
-            static_cast<double>(clock.hour), static_cast<double>(clock.minute)};
-  }
-  LocalInstant local{};
-  local.month = StrictInt16(Chars1To2(Pdate), "month field of Pdate");
-  local.day = StrictNumber(Chars4To5(Pdate), "day field of Pdate");
-  local.year = StrictInt16(LastFour(Pdate), "year field of Pdate");
-  local.hour = StrictNumber(Chars1To2(Ptime), "hour field of Ptime");
-  local.minute = StrictNumber(Chars4To5(Ptime), "minute field of Ptime");
-  return local;
-}
 
 // Greenwich sidereal time at 0h universal time of the date, before any wrap.
 double SiderealAtZeroHours(std::int16_t yr, std::int16_t mn, double dy) {
@@ -89,23 +62,22 @@ void Gtime(double tim, std::int16_t yr, std::int16_t mn, double dy, double& gtm,
   ss = ut.s;
 }
 
-void CalcHourAngle(std::u16string_view Pdate, std::u16string_view Ptime, std::u16string_view PSTD,
-                   std::u16string_view PWE, std::u16string_view userealtime, double Lng, double Ptz,
-                   double RAhours, double RAminutes, double RAseconds, double& hah, double& ham,
-                   double& has) {
-  const double longitude = IsExactly(PWE, u"W") ? -Lng : Lng;  // east positive
-  const LocalInstant local = ReadLocalInstant(Pdate, Ptime, userealtime);
+void CalcHourAngle(const LocalInstant& local, ZoneTime zone_time, Direction direction, double Lng,
+                   double Ptz, double RAhours, double RAminutes, double RAseconds, double& hah,
+                   double& ham, double& has) {
+  const double longitude = direction == Direction::kWest ? -Lng : Lng;  // east positive
   // Greenwich hour on the local date: the date does not move when the hour wraps.
   double hour = local.hour;
   if (Ptz > 0) {
-    hour = IsExactly(PSTD, u"S") ? hour + Ptz : hour + Ptz - 1;
+    hour = zone_time == ZoneTime::kStandard ? hour + Ptz : hour + Ptz - 1;
     if (hour >= 24) hour = hour - 24;
   } else {
     hour = hour - std::fabs(Ptz);
     if (hour < 0) hour = hour + 24;
   }
   const double ut = ConvertToDecimal(0, local.minute, hour);
-  const double gst = SiderealTimeOfUniversal(ut, local.year, local.month, local.day);
+  const double gst = SiderealTimeOfUniversal(ut, static_cast<std::int16_t>(local.year),
+                                             static_cast<std::int16_t>(local.month), local.day);
   const double ra = ConvertToDecimal(RAseconds, RAminutes, RAhours);
   double lst = longitude / 15 + gst;
   if (lst > 24) lst = lst - 24;

@@ -1,7 +1,8 @@
 #pragma once
 // Universal time <-> Greenwich sidereal time, and the local hour angle of an object.
 #include <cstdint>
-#include <string_view>
+
+#include "library/core/local_instant.h"
 
 namespace nuvari {
 
@@ -27,16 +28,14 @@ struct UniversalTimeOfDay {
 UniversalTimeOfDay UniversalTimeOfSidereal(double gst, std::int16_t yr, std::int16_t mn, double dy);
 
 // Local hour angle of an object of right ascension RAhours RAminutes RAseconds.
-//   Given:     Pdate, Ptime  local date (month first) and clock time, or the system clock when
-//              userealtime is exactly "Y"; PSTD  "S" standard time, else daylight time (applied
-//              only for Ptz > 0); PWE "W": Lng is west; Lng  degrees; Ptz  zone hours
+//   Given:     local  local date and clock time (month and year whole numbers in int16)
+//              zone_time  kStandard standard time, else daylight time (applied only for
+//              Ptz > 0); direction  kWest: Lng is west; Lng  degrees; Ptz  zone hours
 //   Returned:  hah, ham, has  the hour angle as whole hours, minutes and seconds to tenths,
 //              written together at the end
-//   Fails:     type mismatch for a field that does not read as a number, overflow for a month
-//              or year beyond int16; nothing is written then.
-void CalcHourAngle(std::u16string_view Pdate, std::u16string_view Ptime, std::u16string_view PSTD,
-                   std::u16string_view PWE, std::u16string_view userealtime, double Lng, double Ptz,
-                   double RAhours, double RAminutes, double RAseconds, double& hah, double& ham,
-                   double& has);
+//   Fails:     never.
+void CalcHourAngle(const LocalInstant& local, ZoneTime zone_time, Direction direction, double Lng,
+                   double Ptz, double RAhours, double RAminutes, double RAseconds, double& hah,
+                   double& ham, double& has);
 
 }  // namespace nuvari

@@ -20,8 +20,8 @@
 
 #include "library/core/runtime_error.h"
 #include "library/core/text_io.h"
+#include "library/face/method_calls.h"
 #include "library/planets/element_file.h"
-#include "library/planets/planet_ephemeris.h"
 #include "platform/component/text.h"
 
 namespace {
@@ -84,11 +84,11 @@ void CallPlanet(std::int16_t planet) {
   double numbers[6] = {-1, -1, -1, -1, -1, -1};
   try {
     nuvari::CallScope scope;
-    nuvari::CalcPlanets(3.141592653589793, u"12/23/1997", u"12:15", 89.03, 6, 42.41, u"W", u"",
-                        planet, *texts[0].address(), *texts[1].address(), numbers[0],
-                        *texts[2].address(), *texts[3].address(), numbers[1], *texts[4].address(),
-                        *texts[5].address(), numbers[2], numbers[3], numbers[4], numbers[5],
-                        nuvari::kFalse);
+    nuvari::CalcPlanetsCall(3.141592653589793, u"12/23/1997", u"12:15", 6, planet,
+                            *texts[0].address(), *texts[1].address(), numbers[0],
+                            *texts[2].address(), *texts[3].address(), numbers[1],
+                            *texts[4].address(), *texts[5].address(), numbers[2], numbers[3],
+                            numbers[4], numbers[5], nuvari::kFalse);
   } catch (const RuntimeError& e) {
     Require(e.kind() == ErrorKind::kInvalidCall, "CalcPlanets failed with another kind");
     Require(std::string(e.what()).size() > 0, "CalcPlanets failed without a description");

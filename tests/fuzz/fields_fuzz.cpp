@@ -25,6 +25,8 @@
 
 #include "library/core/fields.h"
 #include "library/core/runtime_error.h"
+#include "library/face/call_inputs.h"
+#include "library/face/method_calls.h"
 #include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/precession.h"
 
@@ -123,16 +125,21 @@ void CheckGreenwichTime(std::u16string_view userealtime, std::u16string_view Pda
   nuvari::Bool16 nd = 1, pd = 1;
   bool converted = false;
   try {
-    nuvari::ConvertToGMT(userealtime, Pdate, Ptime, Ptz, edate, hour, minute, month, day, year, nd,
-                         pd);
+    nuvari::ConvertToGMTCall(userealtime, Pdate, Ptime, Ptz, edate, hour, minute, month, day, year,
+                             nd, pd);
     converted = true;
     Require(nd == nuvari::kFalse || pd == nuvari::kFalse, "both nd and pd are set");
   } catch (const RuntimeError& e) {
     RequireReaderError(e);
   }
   try {
-    const nuvari::GreenwichInstant instant =
-        nuvari::GreenwichInstantOf(userealtime, Pdate, Ptime, Ptz, edate);
+    nuvari::LocalInstant local{};
+    if (nuvari::UsesClock(userealtime)) {
+      local = nuvari::InstantOfClock(nuvari::ReadClock());
+    } else {
+      nuvari::ReadStrictInstant(Pdate, Ptime, edate, local);
+    }
+    const nuvari::GreenwichInstant instant = nuvari::GreenwichInstantOf(local, Ptz);
     Require(converted, "GreenwichInstantOf succeeded where ConvertToGMT failed");
     Require(SameDouble(instant.day, day), "GreenwichInstantOf has another day");
     Require(instant.month == nuvari::RoundToInt16(month, "month"), "another Greenwich month");
@@ -146,8 +153,8 @@ void CheckPrecession(std::u16string_view year, std::u16string_view month, std::u
                      double epoch) {
   double values[6] = {12, 30, 15, 45, 20, 10};
   try {
-    nuvari::Precession(year, month, day, values[0], values[1], values[2], values[3], values[4],
-                       values[5], epoch);
+    nuvari::PrecessionCall(year, month, day, values[0], values[1], values[2], values[3], values[4],
+                           values[5], epoch);
   } catch (const RuntimeError& e) {
     Require(e.kind() == ErrorKind::kOverflow, "Precession failed with another kind");
   }

@@ -1,10 +1,9 @@
-#include "library/moon/lunar_texts.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "library/core/numeric.h"
+#include "library/core/result_texts.h"
 #include "platform/component/text.h"
 #include "tests/support/row_name.h"
 

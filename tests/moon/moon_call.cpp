@@ -1,7 +1,7 @@
 #include "tests/moon/moon_call.h"
 
 #include "library/core/text_io.h"
-#include "library/moon/lunar_ephemeris.h"
+#include "library/face/method_calls.h"
 
 namespace nuvari::testing_moon {
 
@@ -20,11 +20,11 @@ MoonVariables::MoonVariables(const MoonInputs& inputs, std::u16string_view prese
 
 void CallCalcMoon(const MoonInputs& inputs, MoonVariables& v) {
   CallScope scope;
-  CalcMoon(inputs.Pie, inputs.Pdate, inputs.Ptime, v.Lng, inputs.Ptz, inputs.Platz, inputs.PWE,
-           *v.Lmoon.address(), *v.Latmoon.address(), *v.RaMoon.address(), *v.DecMoon.address(),
-           v.Distancetomoon, *v.AngDiam.address(), v.Phase, *v.Moonrise.address(),
-           *v.Moonset.address(), *v.AzimuthofRise.address(), *v.AzimuthofSet.address(),
-           *v.Parallax.address(), inputs.edate);
+  CalcMoonCall(inputs.Pie, inputs.Pdate, inputs.Ptime, v.Lng, inputs.Ptz, inputs.Platz, inputs.PWE,
+               *v.Lmoon.address(), *v.Latmoon.address(), *v.RaMoon.address(), *v.DecMoon.address(),
+               v.Distancetomoon, *v.AngDiam.address(), v.Phase, *v.Moonrise.address(),
+               *v.Moonset.address(), *v.AzimuthofRise.address(), *v.AzimuthofSet.address(),
+               *v.Parallax.address(), inputs.edate);
 }
 
 std::string Utf8(const component::Text& text) { return component::Utf8FromUtf16(text.view()); }

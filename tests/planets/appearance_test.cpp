@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/core/numeric.h"
+#include "library/core/result_texts.h"
 #include "tests/support/row_name.h"
 
 namespace nuvari {
@@ -73,7 +74,8 @@ class MagnitudeRuleTest : public ::testing::TestWithParam<MagnitudeCase> {};
 
 TEST_P(MagnitudeRuleTest, FollowsThePlanetsRule) {
   const MagnitudeCase& c = GetParam();
-  EXPECT_NEAR(VisualMagnitude(c.planet, c.r1, c.delta1, c.v0, c.i, c.k), c.magnitude, 1e-12);
+  EXPECT_NEAR(VisualMagnitude(static_cast<Planet>(c.planet), c.r1, c.delta1, c.v0, c.i, c.k),
+              c.magnitude, 1e-12);
 }
 
 // At 1 AU from Sun and Earth the distance term vanishes and the phase term shows alone;

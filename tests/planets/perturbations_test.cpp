@@ -31,7 +31,8 @@ TEST_P(PerturbationSetsTest, SetsOnlyItsCorrections) {
   const SetsCase& c = GetParam();
   for (const double T : {-1.0, 0.0, 0.979, 2.0}) {
     SCOPED_TRACE(T);
-    const Perturbations p = ComputePerturbations(c.planet, T, SomeAnomalies(T), 6.1 + T, 0.05);
+    const Perturbations p =
+        ComputePerturbations(static_cast<Planet>(c.planet), T, SomeAnomalies(T), 6.1 + T, 0.05);
     EXPECT_EQ(p.dlambda != 0, c.dlambda);
     EXPECT_EQ(p.dr != 0, c.dr);
     EXPECT_EQ(p.dL != 0, c.dL);
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Venus and Mars carry their long-period term in the mean anomaly only: dL - dM is exactly 0.
 TEST(Perturbations, VenusAndMarsMoveTheMeanAnomalyOnly) {
   for (int planet : {2, 3}) {
-    const Perturbations p = ComputePerturbations(planet, 0.979, SomeAnomalies(0), 6.1, 0.05);
+    const Perturbations p =
+        ComputePerturbations(static_cast<Planet>(planet), 0.979, SomeAnomalies(0), 6.1, 0.05);
     EXPECT_EQ(p.dL - p.dM, 0.0) << planet;
   }
 }
@@ -70,8 +72,10 @@ TEST(Perturbations, OuterPlanetsIgnoreTheMeanAnomalies) {
   const MeanAnomalies first = SomeAnomalies(0);
   const MeanAnomalies second = SomeAnomalies(0.01);
   for (int planet = 1; planet <= 7; ++planet) {
-    const Perturbations a = ComputePerturbations(planet, 0.979, first, 6.1, 0.05);
-    const Perturbations b = ComputePerturbations(planet, 0.979, second, 6.1, 0.05);
+    const Perturbations a =
+        ComputePerturbations(static_cast<Planet>(planet), 0.979, first, 6.1, 0.05);
+    const Perturbations b =
+        ComputePerturbations(static_cast<Planet>(planet), 0.979, second, 6.1, 0.05);
     const bool same = a.dlambda == b.dlambda && a.dr == b.dr && a.dL == b.dL && a.dM == b.dM &&
                       a.de == b.de && a.da == b.da && a.dbeta == b.dbeta;
     EXPECT_EQ(same, planet >= 4) << planet;
@@ -85,8 +89,8 @@ TEST(Perturbations, MagnitudesStayInScale) {
   double jupiter_max = 0;
   double saturn_max = 0;
   for (double T = 0; T <= 2.0; T += 0.01) {
-    const Perturbations j = ComputePerturbations(4, T, SomeAnomalies(T), 6.1, 0.048);
-    const Perturbations s = ComputePerturbations(5, T, SomeAnomalies(T), 6.1, 0.056);
+    const Perturbations j = ComputePerturbations(Planet::kJupiter, T, SomeAnomalies(T), 6.1, 0.048);
+    const Perturbations s = ComputePerturbations(Planet::kSaturn, T, SomeAnomalies(T), 6.1, 0.056);
     jupiter_max = std::fmax(jupiter_max, std::fabs(CalcDegrees(j.dL)));
     saturn_max = std::fmax(saturn_max, std::fabs(CalcDegrees(s.dL)));
   }
@@ -96,7 +100,8 @@ TEST(Perturbations, MagnitudesStayInScale) {
   EXPECT_LT(saturn_max, 1.1);
   for (double T : {-300.0, 300.0, 1e6}) {
     for (int planet = 1; planet <= 7; ++planet) {
-      const Perturbations p = ComputePerturbations(planet, T, SomeAnomalies(0), 6.1, 0.05);
+      const Perturbations p =
+          ComputePerturbations(static_cast<Planet>(planet), T, SomeAnomalies(0), 6.1, 0.05);
       EXPECT_TRUE(std::isfinite(p.dL) && std::isfinite(p.dM) && std::isfinite(p.dr))
           << planet << " " << T;
     }
@@ -105,7 +110,7 @@ TEST(Perturbations, MagnitudesStayInScale) {
 
 TEST(Perturbations, NotANumberFlowsThrough) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const Perturbations p = ComputePerturbations(5, nan, SomeAnomalies(0), 6.1, 0.05);
+  const Perturbations p = ComputePerturbations(Planet::kSaturn, nan, SomeAnomalies(0), 6.1, 0.05);
   EXPECT_TRUE(std::isnan(p.dL));
   EXPECT_TRUE(std::isnan(p.de));
 }

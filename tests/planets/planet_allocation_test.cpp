@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
+#include "library/face/method_calls.h"
 #include "library/planets/element_file.h"
-#include "library/planets/planet_ephemeris.h"
 #include "platform/component/text.h"
 #include "tests/planets/element_fixture.h"
 
@@ -60,10 +60,10 @@ TEST(PlanetAllocation, NoHeapBeyondTheResultTexts) {
   double numbers[6] = {};
   const long before = heap_allocations.load();
   for (std::int16_t ip = 1; ip <= 8; ++ip) {
-    CalcPlanets(3.141592653589793, u"12/23/1997", u"12:15", 89.03, 6, 42.41, u"W", u"JUP", ip,
-                *t[0].address(), *t[1].address(), numbers[0], *t[2].address(), *t[3].address(),
-                numbers[1], *t[4].address(), *t[5].address(), numbers[2], numbers[3], numbers[4],
-                numbers[5], kFalse);
+    CalcPlanetsCall(3.141592653589793, u"12/23/1997", u"12:15", 6, ip, *t[0].address(),
+                    *t[1].address(), numbers[0], *t[2].address(), *t[3].address(), numbers[1],
+                    *t[4].address(), *t[5].address(), numbers[2], numbers[3], numbers[4],
+                    numbers[5], kFalse);
   }
   EXPECT_EQ(heap_allocations.load() - before, 0);
   SetElementFileForTesting(nullptr);

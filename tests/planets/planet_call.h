@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/planets/planet_ephemeris.h"
+#include "library/face/method_calls.h"
 #include "platform/component/text.h"
 
 namespace nuvari::testing_planets {
@@ -50,10 +50,10 @@ inline void Call(const PlanetCall& c, PlanetOutputs& out) {
       out.Declination = dec->view();
     }
   } copy{out, &hl, &hb, &gl, &gb, &ra, &dec};
-  CalcPlanets(c.Pie, c.Pdate, c.Ptime, c.Lng, c.Ptz, c.Platz, c.PWE, c.planet, c.IP, *hl.address(),
-              *hb.address(), out.RadiusVector, *gl.address(), *gb.address(), out.DisEarth,
-              *ra.address(), *dec.address(), out.AngularSize, out.Elongation, out.Phase,
-              out.Magnitude, c.edate);
+  CalcPlanetsCall(c.Pie, c.Pdate, c.Ptime, c.Ptz, c.IP, *hl.address(), *hb.address(),
+                  out.RadiusVector, *gl.address(), *gb.address(), out.DisEarth, *ra.address(),
+                  *dec.address(), out.AngularSize, out.Elongation, out.Phase, out.Magnitude,
+                  c.edate);
 }
 
 inline PlanetOutputs Call(const PlanetCall& c) {

@@ -1,5 +1,3 @@
-#include "library/sun/solar_ephemeris.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +8,7 @@
 #include "library/core/calendar.h"
 #include "library/core/fields.h"
 #include "library/core/runtime_error.h"
+#include "library/face/method_calls.h"
 #include "platform/component/text.h"
 
 namespace nuvari {
@@ -43,11 +42,11 @@ struct SunCall {
   }
 
   void Run() {
-    CalcSun(pie, Pdate, Ptime, plonz, Ptz, Platz, PWE, userealtime, PSTD, *texts[0].address(),
-            TrueDistance, *texts[1].address(), *texts[2].address(), *texts[3].address(),
-            *texts[4].address(), *texts[5].address(), *texts[6].address(), *texts[7].address(),
-            *texts[8].address(), *texts[9].address(), *texts[10].address(), *texts[11].address(),
-            *texts[12].address(), edate);
+    CalcSunCall(pie, Pdate, Ptime, plonz, Ptz, Platz, PWE, userealtime, PSTD, *texts[0].address(),
+                TrueDistance, *texts[1].address(), *texts[2].address(), *texts[3].address(),
+                *texts[4].address(), *texts[5].address(), *texts[6].address(), *texts[7].address(),
+                *texts[8].address(), *texts[9].address(), *texts[10].address(),
+                *texts[11].address(), *texts[12].address(), edate);
   }
 
   std::u16string_view TrueLongitude() const { return texts[0].view(); }

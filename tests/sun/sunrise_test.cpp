@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/core/numeric.h"
+#include "library/face/call_inputs.h"
 
 namespace nuvari {
 namespace {
@@ -22,7 +23,7 @@ class LocalClockTimeTest : public ::testing::TestWithParam<LocalTimeCase> {};
 
 TEST_P(LocalClockTimeTest, ShiftsRoundsAndCarries) {
   const LocalTimeCase& c = GetParam();
-  const ClockTime t = LocalClockTime(c.ut, c.Ptz, c.PWE, c.PSTD);
+  const ClockTime t = LocalClockTime(c.ut, c.Ptz, DirectionOf(c.PWE), ZoneTimeOf(c.PSTD));
   EXPECT_EQ(t.h, c.local.h);
   EXPECT_EQ(t.m, c.local.m);
   EXPECT_EQ(t.s, c.local.s);
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SunTwilightTest, DemonstrationDay) {
-  const TwilightTimes t = SunTwilight({7, 23, 22}, {16, 27, 22}, 42.41, -23.422406);
+  const TwilightTimes t = SunTwilight({7, 23, 22}, {16, 27, 22}, CalcRadians(42.41), -23.422406);
   ASSERT_TRUE(t.ok);
   // " 5h 36m" and " 18h 13m": the times lie within those minutes.
   EXPECT_NEAR(t.morning, 5.6 + 1.0 / 120, 1.0 / 120);
@@ -78,7 +79,7 @@ class SunTwilightFailureTest : public ::testing::TestWithParam<TwilightFailureCa
 
 TEST_P(SunTwilightFailureTest, Fails) {
   const TwilightTimes t =
-      SunTwilight({7, 0, 0}, {17, 0, 0}, GetParam().Platz, GetParam().declination);
+      SunTwilight({7, 0, 0}, {17, 0, 0}, CalcRadians(GetParam().Platz), GetParam().declination);
   EXPECT_FALSE(t.ok);
 }
 

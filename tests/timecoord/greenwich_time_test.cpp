@@ -1,12 +1,12 @@
-#include "library/timecoord/greenwich_time.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "library/core/fields.h"
 #include "library/core/runtime_error.h"
+#include "library/face/method_calls.h"
 
 namespace nuvari {
 namespace {
@@ -27,7 +27,7 @@ TEST_P(ConvertToGMTTest, GivesTheGreenwichDateAndTime) {
   const GmtCase& c = GetParam();
   double hour = -1, minute = -1, month = -1, day = -1, year = -1;
   Bool16 nd = 5, pd = 5;
-  ConvertToGMT(u"N", c.pdate, c.ptime, c.ptz, c.edate, hour, minute, month, day, year, nd, pd);
+  ConvertToGMTCall(u"N", c.pdate, c.ptime, c.ptz, c.edate, hour, minute, month, day, year, nd, pd);
   EXPECT_EQ(hour, c.hour);
   EXPECT_EQ(minute, c.minute);
   EXPECT_EQ(month, c.month);
@@ -70,7 +70,7 @@ class ClockFixture : public ::testing::Test {
 TEST_F(ClockFixture, SystemClockIgnoresTheTextsAndEdate) {
   double hour = -1, minute = -1, month = -1, day = -1, year = -1;
   Bool16 nd = 5, pd = 5;
-  ConvertToGMT(u"Y", u"not a date", u"", 1, kTrue, hour, minute, month, day, year, nd, pd);
+  ConvertToGMTCall(u"Y", u"not a date", u"", 1, kTrue, hour, minute, month, day, year, nd, pd);
   EXPECT_EQ(hour, 0);
   EXPECT_EQ(minute, 30);
   EXPECT_EQ(month, 1);
@@ -84,7 +84,8 @@ TEST_F(ClockFixture, OnlyExactlyYSelectsTheClock) {
   for (std::u16string_view flag : {u"y", u"Yes", u"", u" Y"}) {
     double hour = -1, minute = -1, month = -1, day = -1, year = -1;
     Bool16 nd = 5, pd = 5;
-    ConvertToGMT(flag, u"06/15/2001", u"10:20", 0, kFalse, hour, minute, month, day, year, nd, pd);
+    ConvertToGMTCall(flag, u"06/15/2001", u"10:20", 0, kFalse, hour, minute, month, day, year, nd,
+                     pd);
     EXPECT_EQ(month, 6);
     EXPECT_EQ(year, 2001);
     EXPECT_EQ(hour, 10);
@@ -107,7 +108,7 @@ TEST_P(ConvertToGMTBadField, IsATypeMismatchAfterTheFieldsBefore) {
   double hour = -1, minute = -1, month = -1, day = -1, year = -1;
   Bool16 nd = 5, pd = 5;
   try {
-    ConvertToGMT(u"N", c.pdate, c.ptime, 5, c.edate, hour, minute, month, day, year, nd, pd);
+    ConvertToGMTCall(u"N", c.pdate, c.ptime, 5, c.edate, hour, minute, month, day, year, nd, pd);
     FAIL() << "no failure";
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.kind(), ErrorKind::kTypeMismatch);
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, ConvertToGMTBadField, ::testing::Values(
 TEST(ConvertToGMTLongYear, OnlyTheLastFourCharactersAreTheYear) {
   double hour, minute, month, day, year;
   Bool16 nd, pd;
-  ConvertToGMT(u"N", u"12/22/99999", u"22:00", 5, kFalse, hour, minute, month, day, year, nd, pd);
+  ConvertToGMTCall(u"N", u"12/22/99999", u"22:00", 5, kFalse, hour, minute, month, day, year, nd,
+                   pd);
   EXPECT_EQ(year, 9999);
   EXPECT_EQ(day, 23.125);
 }
@@ -165,8 +167,8 @@ TEST(ConvertToGMTNonFinite, ZonesBeyondADayWrapOnceAndFinish) {
   for (const Row& row : rows) {
     double hour, minute, month, day, year;
     Bool16 nd = 5, pd = 5;
-    ConvertToGMT(u"N", u"12/22/1997", u"22:00", row.ptz, kFalse, hour, minute, month, day, year, nd,
-                 pd);
+    ConvertToGMTCall(u"N", u"12/22/1997", u"22:00", row.ptz, kFalse, hour, minute, month, day, year,
+                     nd, pd);
     EXPECT_EQ(hour, row.hour) << row.ptz;
     EXPECT_EQ(day, row.day) << row.ptz;
     EXPECT_EQ(nd, row.nd) << row.ptz;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "library/core/runtime_error.h"
+#include "library/face/method_calls.h"
 
 namespace nuvari {
 namespace {
@@ -23,8 +24,8 @@ struct Position {
 Position Precess(std::u16string_view year, std::u16string_view month, std::u16string_view day,
                  const Position& from, double epoch) {
   Position p = from;
-  Precession(year, month, day, p.ra.whole, p.ra.minutes, p.ra.seconds, p.dec.whole, p.dec.minutes,
-             p.dec.seconds, epoch);
+  PrecessionCall(year, month, day, p.ra.whole, p.ra.minutes, p.ra.seconds, p.dec.whole,
+                 p.dec.minutes, p.dec.seconds, epoch);
   return p;
 }
 
@@ -127,8 +128,8 @@ TEST_P(PrecessionOverflowTest, FailsBeforeWritingAnything) {
   const Position from{{21, 23, 19.27}, {-4, 0, 5}};
   Position p = from;
   try {
-    Precession(c.year, c.month, u"1", p.ra.whole, p.ra.minutes, p.ra.seconds, p.dec.whole,
-               p.dec.minutes, p.dec.seconds, c.epoch);
+    PrecessionCall(c.year, c.month, u"1", p.ra.whole, p.ra.minutes, p.ra.seconds, p.dec.whole,
+                   p.dec.minutes, p.dec.seconds, c.epoch);
     FAIL() << "no overflow";
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.kind(), ErrorKind::kOverflow);

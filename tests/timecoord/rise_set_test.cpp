@@ -10,6 +10,7 @@
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
+#include "library/face/method_calls.h"
 #include "library/timecoord/rise_set_geometry.h"
 #include "platform/component/text.h"
 
@@ -175,9 +176,9 @@ RiseSetOutputs CallRiseSet(const RiseSetInputs& in) {
   component::Text rise(u"rise as passed");
   component::Text set(u"set as passed");
   try {
-    RiseSet(out.Lng, in.PSTD, in.Pdate, in.Platz, in.Ptz, in.userealtime, in.RAhours, in.RAminutes,
-            in.RAseconds, in.DECdegrees, in.DECminutes, in.DECseconds, out.err1, *rise.address(),
-            *set.address());
+    RiseSetCall(out.Lng, in.PSTD, in.Pdate, in.Platz, in.Ptz, in.userealtime, in.RAhours,
+                in.RAminutes, in.RAseconds, in.DECdegrees, in.DECminutes, in.DECseconds, out.err1,
+                *rise.address(), *set.address());
   } catch (...) {
     out.RiseTime = rise.view();
     out.setTime = set.view();
@@ -295,9 +296,9 @@ TEST_P(RiseSetBadDateTest, FailsAfterOverwritingOnlyTheLongitude) {
   component::Text rise(u"rise as passed");
   component::Text set(u"set as passed");
   try {
-    RiseSet(Lng, in.PSTD, in.Pdate, in.Platz, in.Ptz, in.userealtime, in.RAhours, in.RAminutes,
-            in.RAseconds, in.DECdegrees, in.DECminutes, in.DECseconds, err1, *rise.address(),
-            *set.address());
+    RiseSetCall(Lng, in.PSTD, in.Pdate, in.Platz, in.Ptz, in.userealtime, in.RAhours, in.RAminutes,
+                in.RAseconds, in.DECdegrees, in.DECminutes, in.DECseconds, err1, *rise.address(),
+                *set.address());
     FAIL() << "no failure";
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.kind(), ErrorKind::kTypeMismatch);

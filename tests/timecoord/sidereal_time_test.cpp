@@ -8,6 +8,7 @@
 
 #include "library/core/fields.h"
 #include "library/core/runtime_error.h"
+#include "library/face/method_calls.h"
 
 namespace nuvari {
 namespace {
@@ -85,8 +86,8 @@ class CalcHourAngleTest : public ::testing::TestWithParam<HourAngleCase> {};
 TEST_P(CalcHourAngleTest, GivesTheHourAngle) {
   const HourAngleCase& c = GetParam();
   double hah = kUnset, ham = kUnset, has = kUnset;
-  CalcHourAngle(c.pdate, c.ptime, c.pstd, c.pwe, u"N", c.lng, c.ptz, c.ra_h, c.ra_m, c.ra_s, hah,
-                ham, has);
+  CalcHourAngleCall(c.pdate, c.ptime, c.pstd, c.pwe, u"N", c.lng, c.ptz, c.ra_h, c.ra_m, c.ra_s,
+                    hah, ham, has);
   EXPECT_EQ(hah, c.hah);
   EXPECT_EQ(ham, c.ham);
   EXPECT_EQ(has, c.has);
@@ -128,7 +129,7 @@ TEST(CalcHourAngleBadInput, FailsBeforeWritingAnything) {
   for (const Row& row : rows) {
     double hah = kUnset, ham = kUnset, has = kUnset;
     try {
-      CalcHourAngle(row.pdate, row.ptime, u"D", u"W", u"N", 89, 5, 12, 15, 0, hah, ham, has);
+      CalcHourAngleCall(row.pdate, row.ptime, u"D", u"W", u"N", 89, 5, 12, 15, 0, hah, ham, has);
       ADD_FAILURE() << row.name << ": no failure";
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.kind(), row.kind) << row.name;
@@ -144,7 +145,7 @@ ClockReading DecemberEvening() { return ClockReading{12, 22, 1997, 22, 0}; }
 TEST(CalcHourAngleClock, ExactlyYReadsTheClockInsteadOfTheTexts) {
   SetClockSource(&DecemberEvening);
   double hah = kUnset, ham = kUnset, has = kUnset;
-  CalcHourAngle(u"garbage", u"", u"D", u"W", u"Y", 89, 5, 12, 15, 0, hah, ham, has);
+  CalcHourAngleCall(u"garbage", u"", u"D", u"W", u"Y", 89, 5, 12, 15, 0, hah, ham, has);
   SetClockSource(nullptr);
   EXPECT_EQ(hah, 13);
   EXPECT_EQ(ham, 51);
@@ -156,13 +157,13 @@ TEST(CalcHourAngleNonFinite, NotANumberFlowsIntoTheHourAngle) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   for (double bad : {kNaN, kInf, -kInf, 1e300}) {
     double hah = kUnset, ham = kUnset, has = kUnset;
-    CalcHourAngle(u"12/22/1997", u"22:00", u"D", u"W", u"N", bad, 5, 12, 15, 0, hah, ham, has);
+    CalcHourAngleCall(u"12/22/1997", u"22:00", u"D", u"W", u"N", bad, 5, 12, 15, 0, hah, ham, has);
     EXPECT_NE(hah, kUnset) << bad;
     hah = kUnset;
-    CalcHourAngle(u"12/22/1997", u"22:00", u"D", u"W", u"N", 89, bad, 12, 15, 0, hah, ham, has);
+    CalcHourAngleCall(u"12/22/1997", u"22:00", u"D", u"W", u"N", 89, bad, 12, 15, 0, hah, ham, has);
     EXPECT_NE(hah, kUnset) << bad;
     hah = kUnset;
-    CalcHourAngle(u"12/22/1997", u"22:00", u"D", u"W", u"N", 89, 5, bad, 15, 0, hah, ham, has);
+    CalcHourAngleCall(u"12/22/1997", u"22:00", u"D", u"W", u"N", 89, 5, bad, 15, 0, hah, ham, has);
     EXPECT_NE(hah, kUnset) << bad;
   }
 }
