@@ -2,6 +2,7 @@
 // The periodic terms of the planetary perturbations, one row per term in summing order.
 #include <cstdint>
 #include <iterator>
+#include <span>
 
 namespace nuvari::perturbation {
 
@@ -379,5 +380,218 @@ static_assert(std::size(kSaturnS2) == 49);
 static_assert(std::size(kSaturnS3) == 17);
 static_assert(std::size(kSaturnS4) == 36);
 static_assert(std::size(kSaturnS5) == 6);
+
+// Sines and cosines of Uranus's and Neptune's arguments. Both use H = 2 G - S and W; zeta, eta
+// and theta are the planet's own: Uranus S - P, S - Q, G - S; Neptune G - P, G - Q, G - S.
+// None marks an unused factor of a WaveTerm or WaveGroup.
+enum class Wave : std::uint8_t {
+  None,
+  SinH,
+  CosH,
+  Sin2H,
+  Cos2H,
+  SinW,
+  SinZeta,
+  CosZeta,
+  SinEta,
+  CosEta,
+  Sin4Eta,
+  SinTheta,
+  CosTheta,
+  Sin2Theta,
+  Cos2Theta,
+  Sin3Theta,
+  Cos3Theta,
+  Cos4Theta,
+  SinS,
+  CosS,
+  Sin2S,
+  Cos2S,
+  SinG,
+  CosG,
+  SinSPlusEta,     // sin(S + eta)
+  CosSPlusEta,     // cos(S + eta)
+  Cos2SPlusEta,    // cos(2 S + eta)
+  Sin3ThetaPlusS,  // sin(3 theta + S)
+  Count
+};
+
+// How a WaveTerm's coefficient is formed: None, the term is a (or a * b) alone; Minus, it is -a;
+// Constant c0; Linear c0 + c1 v; Quadratic (c0 + c1 v) + c2 v^2.
+enum class Coefficient : std::uint8_t { None, Minus, Constant, Linear, Quadratic };
+
+// (coefficient * a) * b, a factor None left out; a and b both None leave the coefficient alone.
+struct WaveTerm {
+  Coefficient kind;
+  double c0;
+  double c1;
+  double c2;
+  Wave a;
+  Wave b;
+};
+
+enum class Sign : std::uint8_t { Plus, Minus };
+
+// A bracket of the series: (sum of inner) * w, or (sum of inner) * c when w is None, added to or
+// subtracted from the running sum.
+struct WaveGroup {
+  std::span<const WaveTerm> inner;
+  Wave w;
+  double c;
+  Sign sign;
+};
+
+// clang-format off
+// Uranus, mean longitude, degrees.
+inline constexpr WaveTerm kUranusMeanLongitude[] = {
+  // kind                  c0          c1         c2  a            b
+  { Coefficient::Linear,    0.864319, -0.001583,  0,  Wave::SinH,  Wave::None },
+  { Coefficient::Linear,    0.082222, -0.006833,  0,  Wave::CosH,  Wave::None },
+  { Coefficient::Constant,  0.036017,  0,         0,  Wave::Sin2H, Wave::None },
+  { Coefficient::Constant, -0.003019,  0,         0,  Wave::Cos2H, Wave::None },
+  { Coefficient::Constant,  0.008122,  0,         0,  Wave::SinW,  Wave::None },
+};
+// Uranus, the q of the mean anomaly, degrees.
+inline constexpr WaveTerm kUranusAnomaly[] = {
+  { Coefficient::Constant,  0.120303,  0,         0,  Wave::SinH,  Wave::None },
+  { Coefficient::Constant,  0.006197,  0,         0,  Wave::Sin2H, Wave::None },
+  { Coefficient::Linear,    0.019472, -0.000947,  0,  Wave::CosH,  Wave::None },
+};
+// Uranus, eccentricity, units of 1e-7.
+inline constexpr WaveTerm kUranusEccentricity[] = {
+  { Coefficient::Linear,   -3349,      163,       0,  Wave::SinH,  Wave::None },
+  { Coefficient::Constant,  20981,     0,         0,  Wave::CosH,  Wave::None },
+  { Coefficient::Constant,  1311,      0,         0,  Wave::Cos2H, Wave::None },
+};
+// Uranus, semi-major axis, astronomical units.
+inline constexpr WaveTerm kUranusSemiMajorAxis[] = {
+  { Coefficient::Constant, -0.003825,  0,         0,  Wave::CosH,  Wave::None },
+};
+// Uranus, heliocentric longitude, degrees.
+inline constexpr WaveTerm kUranusLongitude[] = {
+  { Coefficient::Linear,     0.010122, -0.000988,  0,         Wave::SinSPlusEta,    Wave::None },
+  { Coefficient::Quadratic, -0.038581,  0.002031, -0.00191,   Wave::CosSPlusEta,    Wave::None },
+  { Coefficient::Quadratic,  0.034964, -0.001038,  0.000868,  Wave::Cos2SPlusEta,   Wave::None },
+  { Coefficient::Constant,   0.005594,  0,         0,         Wave::Sin3ThetaPlusS, Wave::None },
+  { Coefficient::Constant,  -0.014808,  0,         0,         Wave::SinZeta,        Wave::None },
+  { Coefficient::Constant,  -0.005794,  0,         0,         Wave::SinEta,         Wave::None },
+  { Coefficient::Constant,   0.002347,  0,         0,         Wave::CosEta,         Wave::None },
+  { Coefficient::Constant,   0.009872,  0,         0,         Wave::SinTheta,       Wave::None },
+  { Coefficient::Constant,   0.008803,  0,         0,         Wave::Sin2Theta,      Wave::None },
+  { Coefficient::Constant,  -0.004308,  0,         0,         Wave::Sin3Theta,      Wave::None },
+};
+// Uranus, heliocentric latitude, degrees: three brackets.
+inline constexpr WaveTerm kUranusLatitudeSinS[] = {
+  { Coefficient::Constant,   0.000458,  0,  0,  Wave::SinEta,     Wave::None },
+  { Coefficient::Constant,  -0.000642,  0,  0,  Wave::CosEta,     Wave::None },
+  { Coefficient::Constant,  -0.000517,  0,  0,  Wave::Cos4Theta,  Wave::None },
+};
+inline constexpr WaveTerm kUranusLatitudeCosS[] = {
+  { Coefficient::Constant,   0.000347,  0,  0,  Wave::SinEta,     Wave::None },
+  { Coefficient::Constant,   0.000853,  0,  0,  Wave::CosEta,     Wave::None },
+  { Coefficient::Constant,   0.000517,  0,  0,  Wave::Sin4Eta,    Wave::None },
+};
+inline constexpr WaveTerm kUranusLatitude2S[] = {
+  { Coefficient::None,       0,         0,  0,  Wave::Cos2Theta,  Wave::Sin2S },
+  { Coefficient::None,       0,         0,  0,  Wave::Sin2Theta,  Wave::Cos2S },
+};
+inline constexpr WaveGroup kUranusLatitude[] = {
+  // inner                  w           c         sign
+  { kUranusLatitudeSinS,    Wave::SinS, 0,        Sign::Plus  },
+  { kUranusLatitudeCosS,    Wave::CosS, 0,        Sign::Minus },
+  { kUranusLatitude2S,      Wave::None, 0.000403, Sign::Plus  },
+};
+// Uranus, radius vector, units of 1e-6 astronomical units: the plain terms, then three brackets.
+inline constexpr WaveTerm kUranusRadius[] = {
+  { Coefficient::Constant,   4985,   0,  0,  Wave::CosZeta,    Wave::None },
+  { Coefficient::Constant,  -25948,  0,  0,  Wave::None,       Wave::None },
+  { Coefficient::Constant,  -1230,   0,  0,  Wave::CosS,       Wave::None },
+  { Coefficient::Constant,   3354,   0,  0,  Wave::CosEta,     Wave::None },
+  { Coefficient::Constant,   904,    0,  0,  Wave::Cos2Theta,  Wave::None },
+};
+inline constexpr WaveTerm kUranusRadiusTheta[] = {
+  { Coefficient::None,       0,      0,  0,  Wave::CosTheta,   Wave::None },
+  { Coefficient::Minus,      0,      0,  0,  Wave::Cos3Theta,  Wave::None },
+};
+inline constexpr WaveTerm kUranusRadiusSinEta[] = {
+  { Coefficient::Constant,   5795,   0,  0,  Wave::CosS,       Wave::None },
+  { Coefficient::Constant,  -1165,   0,  0,  Wave::SinS,       Wave::None },
+  { Coefficient::Constant,   1388,   0,  0,  Wave::Cos2S,      Wave::None },
+};
+inline constexpr WaveTerm kUranusRadiusCosEta[] = {
+  { Coefficient::Constant,   1351,   0,  0,  Wave::CosS,       Wave::None },
+  { Coefficient::Constant,   5702,   0,  0,  Wave::SinS,       Wave::None },
+  { Coefficient::Constant,   1388,   0,  0,  Wave::Sin2S,      Wave::None },
+};
+inline constexpr WaveGroup kUranusRadiusBrackets[] = {
+  // inner                  w             c    sign
+  { kUranusRadiusTheta,     Wave::None,   894, Sign::Plus },
+  { kUranusRadiusSinEta,    Wave::SinEta, 0,   Sign::Plus },
+  { kUranusRadiusCosEta,    Wave::CosEta, 0,   Sign::Plus },
+};
+// Neptune, mean longitude, degrees.
+inline constexpr WaveTerm kNeptuneMeanLongitude[] = {
+  // kind                  c0          c1         c2  a            b
+  { Coefficient::Linear,   -0.589833,  0.001089,  0,  Wave::SinH,  Wave::None },
+  { Coefficient::Linear,   -0.056094,  0.004658,  0,  Wave::CosH,  Wave::None },
+  { Coefficient::Constant, -0.024286,  0,         0,  Wave::Sin2H, Wave::None },
+};
+// Neptune, the q of the mean anomaly, degrees.
+inline constexpr WaveTerm kNeptuneAnomaly[] = {
+  { Coefficient::Constant,  0.024039,  0,         0,  Wave::SinH,  Wave::None },
+  { Coefficient::Constant, -0.025303,  0,         0,  Wave::CosH,  Wave::None },
+  { Coefficient::Constant,  0.006206,  0,         0,  Wave::Sin2H, Wave::None },
+  { Coefficient::Constant, -0.005992,  0,         0,  Wave::Cos2H, Wave::None },
+};
+// Neptune, eccentricity, units of 1e-7.
+inline constexpr WaveTerm kNeptuneEccentricity[] = {
+  { Coefficient::Constant,  4389,      0,         0,  Wave::SinH,  Wave::None },
+  { Coefficient::Constant,  1129,      0,         0,  Wave::Sin2H, Wave::None },
+  { Coefficient::Constant,  4262,      0,         0,  Wave::CosH,  Wave::None },
+  { Coefficient::Constant,  1089,      0,         0,  Wave::Cos2H, Wave::None },
+};
+// Neptune, semi-major axis, units of 1e-6 astronomical units.
+inline constexpr WaveTerm kNeptuneSemiMajorAxis[] = {
+  { Coefficient::Constant,  8189,      0,         0,  Wave::CosH,  Wave::None },
+  { Coefficient::Constant, -817,       0,         0,  Wave::SinH,  Wave::None },
+  { Coefficient::Constant,  781,       0,         0,  Wave::Cos2H, Wave::None },
+};
+// Neptune, heliocentric longitude, degrees.
+inline constexpr WaveTerm kNeptuneLongitude[] = {
+  { Coefficient::Constant, -0.009556,  0,         0,  Wave::SinZeta,   Wave::None },
+  { Coefficient::Constant, -0.005178,  0,         0,  Wave::SinEta,    Wave::None },
+  { Coefficient::Constant,  0.002572,  0,         0,  Wave::Sin2Theta, Wave::None },
+  { Coefficient::Constant, -0.002972,  0,         0,  Wave::Cos2Theta, Wave::SinG },
+  { Coefficient::Constant, -0.002833,  0,         0,  Wave::Sin2Theta, Wave::CosG },
+};
+// Neptune, heliocentric latitude, degrees.
+inline constexpr WaveTerm kNeptuneLatitude[] = {
+  { Coefficient::Constant,  0.000336,  0,         0,  Wave::Cos2Theta, Wave::SinG },
+  { Coefficient::Constant,  0.000364,  0,         0,  Wave::Sin2Theta, Wave::CosG },
+};
+// Neptune, radius vector, units of 1e-6 astronomical units.
+inline constexpr WaveTerm kNeptuneRadius[] = {
+  { Coefficient::Constant,  4992,      0,         0,  Wave::CosZeta,   Wave::None },
+  { Coefficient::Constant, -40596,     0,         0,  Wave::None,      Wave::None },
+  { Coefficient::Constant,  2744,      0,         0,  Wave::CosEta,    Wave::None },
+  { Coefficient::Constant,  2044,      0,         0,  Wave::CosTheta,  Wave::None },
+  { Coefficient::Constant,  1051,      0,         0,  Wave::Cos2Theta, Wave::None },
+};
+// clang-format on
+static_assert(std::size(kUranusMeanLongitude) == 5);
+static_assert(std::size(kUranusAnomaly) == 3);
+static_assert(std::size(kUranusEccentricity) == 3);
+static_assert(std::size(kUranusSemiMajorAxis) == 1);
+static_assert(std::size(kUranusLongitude) == 10);
+static_assert(std::size(kUranusLatitude) == 3);
+static_assert(std::size(kUranusRadius) == 5);
+static_assert(std::size(kUranusRadiusBrackets) == 3);
+static_assert(std::size(kNeptuneMeanLongitude) == 3);
+static_assert(std::size(kNeptuneAnomaly) == 4);
+static_assert(std::size(kNeptuneEccentricity) == 4);
+static_assert(std::size(kNeptuneSemiMajorAxis) == 3);
+static_assert(std::size(kNeptuneLongitude) == 5);
+static_assert(std::size(kNeptuneLatitude) == 2);
+static_assert(std::size(kNeptuneRadius) == 5);
 
 }  // namespace nuvari::perturbation

@@ -15,9 +15,14 @@ namespace nuvari {
 namespace {
 
 using perturbation::Body;
+using perturbation::Coefficient;
 using perturbation::CosineTerm;
 using perturbation::SeriesTerm;
+using perturbation::Sign;
 using perturbation::Trig;
+using perturbation::Wave;
+using perturbation::WaveGroup;
+using perturbation::WaveTerm;
 
 // An angle of the outer planets' theory, radians, reduced into 0..2 pi with the floor, so that
 // dates before 1900 land in the same range.
@@ -144,82 +149,169 @@ void Saturn(const OuterArguments& o, double e, Perturbations& p) noexcept {
   p.dbeta = CalcRadians(SumSeries(perturbation::kSaturnS5, t, o.v));
 }
 
-// Uranus and Neptune share G and H = 2 G - S.
-struct UranusNeptuneArguments {
-  double G, H, sin_h, cos_h, sin_2h, cos_2h;
+// The angles of Uranus's and Neptune's series: H = 2 G - S, and the planet's zeta, eta, theta.
+struct WaveAngles {
+  double H, W, S, G, zeta, eta, theta;
 };
 
-UranusNeptuneArguments ComputeUranusNeptuneArguments(double T, const OuterArguments& o) noexcept {
-  UranusNeptuneArguments u;
-  u.G = ReduceAngle(3.81337 * T + 1.46205);
-  u.H = 2 * u.G - o.S;
-  u.sin_h = std::sin(u.H);
-  u.cos_h = std::cos(u.H);
-  u.sin_2h = std::sin(2 * u.H);
-  u.cos_2h = std::cos(2 * u.H);
-  return u;
+// The sines and cosines of one pass, each computed once, when a term first asks for it.
+class Waves {
+ public:
+  explicit Waves(const WaveAngles& angles) noexcept : a_(angles) {}
+
+  double operator()(Wave w) noexcept {
+    const auto i = static_cast<std::size_t>(w);
+    if (!known_[i]) {
+      values_[i] = Compute(w);
+      known_[i] = true;
+    }
+    return values_[i];
+  }
+
+ private:
+  double Compute(Wave w) const noexcept {
+    switch (w) {
+      case Wave::SinH:
+        return std::sin(a_.H);
+      case Wave::CosH:
+        return std::cos(a_.H);
+      case Wave::Sin2H:
+        return std::sin(2 * a_.H);
+      case Wave::Cos2H:
+        return std::cos(2 * a_.H);
+      case Wave::SinW:
+        return std::sin(a_.W);
+      case Wave::SinZeta:
+        return std::sin(a_.zeta);
+      case Wave::CosZeta:
+        return std::cos(a_.zeta);
+      case Wave::SinEta:
+        return std::sin(a_.eta);
+      case Wave::CosEta:
+        return std::cos(a_.eta);
+      case Wave::Sin4Eta:
+        return std::sin(4 * a_.eta);
+      case Wave::SinTheta:
+        return std::sin(a_.theta);
+      case Wave::CosTheta:
+        return std::cos(a_.theta);
+      case Wave::Sin2Theta:
+        return std::sin(2 * a_.theta);
+      case Wave::Cos2Theta:
+        return std::cos(2 * a_.theta);
+      case Wave::Sin3Theta:
+        return std::sin(3 * a_.theta);
+      case Wave::Cos3Theta:
+        return std::cos(3 * a_.theta);
+      case Wave::Cos4Theta:
+        return std::cos(4 * a_.theta);
+      case Wave::SinS:
+        return std::sin(a_.S);
+      case Wave::CosS:
+        return std::cos(a_.S);
+      case Wave::Sin2S:
+        return std::sin(2 * a_.S);
+      case Wave::Cos2S:
+        return std::cos(2 * a_.S);
+      case Wave::SinG:
+        return std::sin(a_.G);
+      case Wave::CosG:
+        return std::cos(a_.G);
+      case Wave::SinSPlusEta:
+        return std::sin(a_.S + a_.eta);
+      case Wave::CosSPlusEta:
+        return std::cos(a_.S + a_.eta);
+      case Wave::Cos2SPlusEta:
+        return std::cos(2 * a_.S + a_.eta);
+      case Wave::Sin3ThetaPlusS:
+        return std::sin(3 * a_.theta + a_.S);
+      case Wave::None:
+      case Wave::Count:
+        break;
+    }
+    return 0;
+  }
+
+  WaveAngles a_;
+  std::array<double, static_cast<std::size_t>(Wave::Count)> values_{};
+  std::array<bool, static_cast<std::size_t>(Wave::Count)> known_{};
+};
+
+// One WaveTerm with exactly the operations of its kind, none added.
+double TermValue(const WaveTerm& t, Waves& waves, double v, double v2) noexcept {
+  double x = 0;
+  switch (t.kind) {
+    case Coefficient::None:
+      x = waves(t.a);
+      break;
+    case Coefficient::Minus:
+      return -waves(t.a);
+    case Coefficient::Constant:
+      x = t.c0;
+      break;
+    case Coefficient::Linear:
+      x = t.c0 + t.c1 * v;
+      break;
+    case Coefficient::Quadratic:
+      x = (t.c0 + t.c1 * v) + t.c2 * v2;
+      break;
+  }
+  if (t.kind != Coefficient::None && t.a != Wave::None) x = x * waves(t.a);
+  if (t.b != Wave::None) x = x * waves(t.b);
+  return x;
 }
 
-void Uranus(double T, const OuterArguments& o, double e, Perturbations& p) noexcept {
-  const UranusNeptuneArguments u = ComputeUranusNeptuneArguments(T, o);
-  const double v = o.v;
+// Sum of the terms in table order. It starts from -0, which adding leaves every first term as it
+// is, -0 included.
+double SumWaveTerms(std::span<const WaveTerm> terms, Waves& waves, double v) noexcept {
   const double v2 = v * v;
+  double sum = -0.0;
+  for (const WaveTerm& t : terms) sum += TermValue(t, waves, v, v2);
+  return sum;
+}
+
+// `sum` followed by the brackets in table order.
+double SumWaveGroups(std::span<const WaveGroup> groups, Waves& waves, double v,
+                     double sum) noexcept {
+  for (const WaveGroup& g : groups) {
+    const double inner = SumWaveTerms(g.inner, waves, v);
+    const double value = g.w != Wave::None ? inner * waves(g.w) : inner * g.c;
+    sum = g.sign == Sign::Minus ? sum - value : sum + value;
+  }
+  return sum;
+}
+
+// Uranus and Neptune share G and H = 2 G - S.
+double ComputeG(double T) noexcept { return ReduceAngle(3.81337 * T + 1.46205); }
+
+void Uranus(double T, const OuterArguments& o, double e, Perturbations& p) noexcept {
+  const double G = ComputeG(T);
   const double S = o.S;
-  const double zeta = S - o.P;
-  const double eta = S - o.Q;
-  const double theta = u.G - S;
-  p.dL = CalcRadians((0.864319 - 0.001583 * v) * u.sin_h + (0.082222 - 0.006833 * v) * u.cos_h +
-                     0.036017 * u.sin_2h - 0.003019 * u.cos_2h + 0.008122 * std::sin(o.W));
-  const double q =
-      CalcRadians(0.120303 * u.sin_h + 0.006197 * u.sin_2h + (0.019472 - 0.000947 * v) * u.cos_h);
+  Waves waves({2 * G - S, o.W, S, G, S - o.P, S - o.Q, G - S});
+  const double v = o.v;
+  p.dL = CalcRadians(SumWaveTerms(perturbation::kUranusMeanLongitude, waves, v));
+  const double q = CalcRadians(SumWaveTerms(perturbation::kUranusAnomaly, waves, v));
   p.dM = p.dL - q / e;
-  p.de = 1e-7 * ((163 * v - 3349) * u.sin_h + 20981 * u.cos_h + 1311 * u.cos_2h);
-  p.da = -0.003825 * u.cos_h;
-  p.dlambda = (0.010122 - 0.000988 * v) * std::sin(S + eta) +
-              (-0.038581 + 0.002031 * v - 0.00191 * v2) * std::cos(S + eta) +
-              (0.034964 - 0.001038 * v + 0.000868 * v2) * std::cos(2 * S + eta) +
-              0.005594 * std::sin(3 * theta + S) - 0.014808 * std::sin(zeta) -
-              0.005794 * std::sin(eta) + 0.002347 * std::cos(eta) + 0.009872 * std::sin(theta) +
-              0.008803 * std::sin(2 * theta) - 0.004308 * std::sin(3 * theta);
-  const double sin_eta = std::sin(eta);
-  const double cos_eta = std::cos(eta);
-  const double sin_s = std::sin(S);
-  const double cos_s = std::cos(S);
-  const double sin_2s = std::sin(2 * S);
-  const double cos_2s = std::cos(2 * S);
-  p.dbeta = CalcRadians(
-      (0.000458 * sin_eta - 0.000642 * cos_eta - 0.000517 * std::cos(4 * theta)) * sin_s -
-      (0.000347 * sin_eta + 0.000853 * cos_eta + 0.000517 * std::sin(4 * eta)) * cos_s +
-      (std::cos(2 * theta) * sin_2s + std::sin(2 * theta) * cos_2s) * 0.000403);
-  p.dr = 1e-6 * (4985 * std::cos(zeta) - 25948 - 1230 * cos_s + 3354 * cos_eta +
-                 904 * std::cos(2 * theta) + (std::cos(theta) - std::cos(3 * theta)) * 894 +
-                 (5795 * cos_s - 1165 * sin_s + 1388 * cos_2s) * sin_eta +
-                 (1351 * cos_s + 5702 * sin_s + 1388 * sin_2s) * cos_eta);
+  p.de = 1e-7 * SumWaveTerms(perturbation::kUranusEccentricity, waves, v);
+  p.da = SumWaveTerms(perturbation::kUranusSemiMajorAxis, waves, v);
+  p.dlambda = SumWaveTerms(perturbation::kUranusLongitude, waves, v);
+  p.dbeta = CalcRadians(SumWaveGroups(perturbation::kUranusLatitude, waves, v, -0.0));
+  p.dr = 1e-6 * SumWaveGroups(perturbation::kUranusRadiusBrackets, waves, v,
+                              SumWaveTerms(perturbation::kUranusRadius, waves, v));
 }
 
 void Neptune(double T, const OuterArguments& o, double e, Perturbations& p) noexcept {
-  const UranusNeptuneArguments u = ComputeUranusNeptuneArguments(T, o);
+  const double G = ComputeG(T);
+  Waves waves({2 * G - o.S, o.W, o.S, G, G - o.P, G - o.Q, G - o.S});
   const double v = o.v;
-  const double G = u.G;
-  const double zeta = G - o.P;
-  const double eta = G - o.Q;
-  const double theta = G - o.S;
-  p.dL = CalcRadians((0.001089 * v - 0.589833) * u.sin_h + (0.004658 * v - 0.056094) * u.cos_h -
-                     0.024286 * u.sin_2h);
-  const double q = CalcRadians(0.024039 * u.sin_h - 0.025303 * u.cos_h + 0.006206 * u.sin_2h -
-                               0.005992 * u.cos_2h);
+  p.dL = CalcRadians(SumWaveTerms(perturbation::kNeptuneMeanLongitude, waves, v));
+  const double q = CalcRadians(SumWaveTerms(perturbation::kNeptuneAnomaly, waves, v));
   p.dM = p.dL - q / e;
-  p.de = 1e-7 * (4389 * u.sin_h + 1129 * u.sin_2h + 4262 * u.cos_h + 1089 * u.cos_2h);
-  p.da = 1e-6 * (8189 * u.cos_h - 817 * u.sin_h + 781 * u.cos_2h);
-  const double sin_2theta = std::sin(2 * theta);
-  const double cos_2theta = std::cos(2 * theta);
-  const double sin_g = std::sin(G);
-  const double cos_g = std::cos(G);
-  p.dlambda = -0.009556 * std::sin(zeta) - 0.005178 * std::sin(eta) + 0.002572 * sin_2theta -
-              0.002972 * cos_2theta * sin_g - 0.002833 * sin_2theta * cos_g;
-  p.dbeta = CalcRadians(0.000336 * cos_2theta * sin_g + 0.000364 * sin_2theta * cos_g);
-  p.dr = 1e-6 * (4992 * std::cos(zeta) - 40596 + 2744 * std::cos(eta) + 2044 * std::cos(theta) +
-                 1051 * cos_2theta);
+  p.de = 1e-7 * SumWaveTerms(perturbation::kNeptuneEccentricity, waves, v);
+  p.da = 1e-6 * SumWaveTerms(perturbation::kNeptuneSemiMajorAxis, waves, v);
+  p.dlambda = SumWaveTerms(perturbation::kNeptuneLongitude, waves, v);
+  p.dbeta = CalcRadians(SumWaveTerms(perturbation::kNeptuneLatitude, waves, v));
+  p.dr = 1e-6 * SumWaveTerms(perturbation::kNeptuneRadius, waves, v);
 }
 
 }  // namespace
