@@ -249,11 +249,19 @@ ResultText ClockTimeText(double h, double m, double s) {
   return text;
 }
 
-ResultText DegreesMinutesText(double degrees) {
-  const Sexagesimal parts = SplitRoundedSexagesimal(degrees);
+namespace {
+
+// " D° M'": the whole degrees and minutes of a split, each blank-led.
+ResultText DegreesMinutesOf(const Sexagesimal& parts) {
   ResultText text;
   text.BlankLed(parts.whole).Append(kDegreeSign).BlankLed(parts.minutes).Append(u'\'');
   return text;
+}
+
+}  // namespace
+
+ResultText DegreesMinutesText(double degrees) {
+  return DegreesMinutesOf(SplitRoundedSexagesimal(degrees));
 }
 
 ResultText HoursMinutesText(double hours) {
@@ -289,12 +297,7 @@ ResultText MoonTimeText(double hours, double minutes) {
   return text;
 }
 
-ResultText MoonAzimuthText(double degrees) {
-  const Sexagesimal parts = SplitSexagesimal(degrees);
-  ResultText text;
-  text.BlankLed(parts.whole).Append(kDegreeSign).BlankLed(parts.minutes).Append(u'\'');
-  return text;
-}
+ResultText MoonAzimuthText(double degrees) { return DegreesMinutesOf(SplitSexagesimal(degrees)); }
 
 void AppendAngleText(ResultText& text, double radians) {
   AppendBlankLedAngle(text, CalcDegrees(radians));
