@@ -3,7 +3,7 @@
 # runtime's maintainer scripts there against a scratch system store, and checks what a host
 # meets: the files and their SONAMEs, pkg-config, a CMake project outside the tree that finds the
 # package and builds and runs a C++ host, a C host built with pkg-config, and the registration
-# made on installation and gone after removal.
+# made on installation and gone after removal; and builds and runs the examples against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -149,6 +149,12 @@ else
   cat "$scratch/cmake-host.log" >&2
   fail "a CMake project does not find or build against the package"
 fi
+
+# The examples (examples/), built and run against the installed tree; their answers must be
+# autocall's.
+# shellcheck source=scripts/check-examples.sh
+source "$source_dir/scripts/check-examples.sh"
+check_examples "$scratch/examples"
 
 # Removal: the runtime's prerm unregisters.
 "$scratch/control-runtime/prerm" remove > /dev/null || fail "prerm failed"

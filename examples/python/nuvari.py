@@ -1,7 +1,8 @@
 """nuvari from Python 3: the class nuvari1 through its function table, with ctypes only.
 
-The module loads the component layer (``libnuvari-component.so.9``; set
-``NUVARI_COMPONENT_LIBRARY`` to its path when the loader does not find it), creates a fresh
+The module loads the component layer ``libnuvari-component.so.9`` (from the loader's folders,
+else from the folder ``pkg-config --variable=libdir nuvari`` names; ``NUVARI_COMPONENT_LIBRARY``
+names the file itself), creates a fresh
 nuvari1 object for each call through the layer's C entry points and calls one method through the
 object's function table. The server must be registered first (``regcomponent`` FILE, or the
 runtime package's installation).
@@ -32,6 +33,7 @@ import collections
 import ctypes
 import datetime
 import os
+import subprocess
 import threading
 
 __all__ = [
@@ -72,12 +74,31 @@ _layer = None
 _layer_lock = threading.Lock()
 
 
+_LAYER_FILE = "libnuvari-component.so.9"
+
+
+def _open_layer():
+    named = os.environ.get("NUVARI_COMPONENT_LIBRARY")
+    if named:
+        return ctypes.CDLL(named)
+    try:
+        return ctypes.CDLL(_LAYER_FILE)
+    except OSError as not_found:
+        try:
+            libdir = subprocess.run(["pkg-config", "--variable=libdir", "nuvari"],
+                                    capture_output=True, text=True, check=True).stdout.strip()
+        except (OSError, subprocess.CalledProcessError):
+            raise not_found from None
+        if not libdir:
+            raise not_found
+        return ctypes.CDLL(os.path.join(libdir, _LAYER_FILE))
+
+
 def _load():
     global _layer
     with _layer_lock:
         if _layer is None:
-            lib = ctypes.CDLL(os.environ.get("NUVARI_COMPONENT_LIBRARY",
-                                             "libnuvari-component.so.9"))
+            lib = _open_layer()
             lib.component_create_instance.restype = ctypes.c_int32
             lib.component_create_instance.argtypes = [
                 ctypes.POINTER(_Guid), ctypes.POINTER(_Guid), ctypes.POINTER(ctypes.c_void_p)]
