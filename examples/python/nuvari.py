@@ -303,7 +303,9 @@ def sun(date, time, lat, lon, zone):
     ``date``, ``time``, ``lat`` (degrees, north positive), ``lon`` (degrees, EAST positive) and
     ``zone`` (hours, EAST positive: local clock = UT + zone) as in the module's conventions.
     Positions are for the instant local time - zone (UT, taken as TT); sunrise, sunset and
-    twilight are for the local calendar date, in the local clock time of ``zone``. See ``Sun``.
+    twilight are for the local calendar date, in the local clock time of ``zone`` (off by up to
+    about 4 minutes when the event's Greenwich date differs from the local date, as
+    docs/reference/CalcSun.md says). See ``Sun``.
     """
     inputs = _observer(date, time, lat, lon, zone)
     inputs.update({"plonz": inputs.pop("west"), "userealtime": "N", "PSTD": "S"})
