@@ -83,15 +83,18 @@ def _open_layer():
         return ctypes.CDLL(named)
     try:
         return ctypes.CDLL(_LAYER_FILE)
-    except OSError as not_found:
-        try:
-            libdir = subprocess.run(["pkg-config", "--variable=libdir", "nuvari"],
-                                    capture_output=True, text=True, check=True).stdout.strip()
-        except (OSError, subprocess.CalledProcessError):
-            raise not_found from None
-        if not libdir:
-            raise not_found
-        return ctypes.CDLL(os.path.join(libdir, _LAYER_FILE))
+    except OSError:
+        pass
+    try:
+        libdir = subprocess.run(["pkg-config", "--variable=libdir", "nuvari"],
+                                capture_output=True, text=True, check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        libdir = ""
+    if not libdir:
+        raise OSError("cannot find the component layer %s: put its folder on LD_LIBRARY_PATH, "
+                      "its pkgconfig folder on PKG_CONFIG_PATH, or name the file in "
+                      "NUVARI_COMPONENT_LIBRARY" % _LAYER_FILE)
+    return ctypes.CDLL(os.path.join(libdir, _LAYER_FILE))
 
 
 def _load():
