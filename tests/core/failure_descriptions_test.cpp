@@ -23,11 +23,13 @@
 #include "platform/component/hresult.h"
 #include "platform/component/interfaces.h"
 #include "platform/component/ptr.h"
+#include "platform/component/registry.h"
 #include "platform/component/text.h"
 #include "platform/component/type_library.h"
 #include "tests/planets/element_fixture.h"
 #include "tests/planets/planet_call.h"
 #include "tests/support/component_fixture.h"
+#include "tests/support/paths.h"
 #include "tests/support/row_name.h"
 
 namespace nuvari {
@@ -284,6 +286,55 @@ INSTANTIATE_TEST_SUITE_P(NotRegistered, LayerFailureTest, ::testing::Values(
                 return component::TypeLibraryOfClass(kUnknownClass, &library);
               },
               component::kClassNotRegistered, {"class {0D15EA5E-"}}),
+    testing_support::RowName());
+// clang-format on
+
+// A class whose record leads to a library that cannot serve it: the description names the path
+// and how to register the right file.
+struct RecordCase {
+  const char* name;
+  std::string (*library)();  // the path the record holds
+  HResult code;
+  std::vector<std::string> pieces;
+};
+
+class RecordFailureTest : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordFailureTest, NamesTheLibraryAndTheFix) {
+  const RecordCase& c = GetParam();
+  testing_support::PrivateRegistry registry;
+  const std::string path = c.library();
+  component::ClassRecord record;
+  record.class_id = kUnknownClass;
+  record.prog_id = "test.moved";
+  record.threading_model = "apartment";
+  record.type_library_id = component::GuidLiteral("{0D15EA5E-0000-4000-8000-00000000B00C}");
+  record.library_path = path;
+  ASSERT_EQ(component::RegisterClass(record, {record.type_library_id, 9, 0, path}), component::kOk);
+  const std::string id = component::GuidText(kUnknownClass);
+  void* out = nullptr;
+  component::ClearErrorInfo();
+  EXPECT_EQ(component::GetClassObject(kUnknownClass, component::ClassFactory::kIid, &out), c.code);
+  EXPECT_EQ(out, nullptr);
+  const std::string description = TakeDescription();
+  EXPECT_NE(description.find("class " + id + " (test.moved)"), std::string::npos) << description;
+  EXPECT_NE(description.find(path), std::string::npos) << description;
+  for (const std::string& piece : c.pieces) {
+    EXPECT_NE(description.find(piece), std::string::npos)
+        << "no \"" << piece << "\" in: " << description;
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Records, RecordFailureTest, ::testing::Values(
+    RecordCase{"LibraryMoved", [] { return std::string("/nonexistent/libmoved.so"); },
+               component::kModuleNotFound,
+               {"cannot load", "register it where it now is with `regcomponent FILE`"}},
+    RecordCase{"NotAComponentLibrary",
+               [] { return std::string(testing_paths::ComponentFile()); },
+               component::kEntryPointMissing,
+               {"is not a component library", "exports DllGetClassObject and DllCanUnloadNow",
+                "`regcomponent FILE`"}}),
     testing_support::RowName());
 // clang-format on
 
