@@ -339,8 +339,8 @@ HResult ClassIdFromProgId(std::string_view prog_id, Guid* out) noexcept {
     if (Failed(hr)) return hr;
     const ProgIdRecord* record = contents->FindProgId(prog_id);
     if (record == nullptr) {
-      return Fail(kClassNotRegistered,
-                  "no class is registered as '" + std::string(prog_id) + "'" + NotRegisteredText());
+      return Fail(kClassNotRegistered, "the programmatic identifier '" + std::string(prog_id) +
+                                           "'" + NotRegisteredText());
     }
     *out = record->class_id;
     return kOk;

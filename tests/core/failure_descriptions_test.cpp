@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(NotRegistered, LayerFailureTest, ::testing::Values(
                 component::Guid id;
                 return component::ClassIdFromProgId(std::string_view("nobody.nothing"), &id);
               },
-              component::kClassNotRegistered, {"no class is registered as 'nobody.nothing'"}},
+              component::kClassNotRegistered, {"the programmatic identifier 'nobody.nothing' is not"}},
     LayerCase{"TypeLibrary",
               [] {
                 component::TypeLibrary library;

@@ -239,7 +239,12 @@ TEST(AutocallWithoutRegistrationTest, ExitsNonZeroSayingWhy) {
   testing_support::PrivateRegistry registry;
   auto run = RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"Pie"})"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.error_output.find("no class is registered"), std::string::npos);
+  EXPECT_NE(run.error_output.find("the programmatic identifier 'nuvari2.nuvari1' is not "
+                                  "registered in " +
+                                  registry.path() + " or " + registry.system_path() +
+                                  "; register its library with `regcomponent FILE`"),
+            std::string::npos)
+      << run.error_output;
   registry.WriteStore("rubbish\n");
   run = RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"Pie"})"});
   EXPECT_EQ(run.exit_code, 1);
