@@ -184,6 +184,64 @@ TEST(Int16Fields, StrictAndLenientFieldsRoundAndOverflow) {
   }
 }
 
+// A caller's text quoted in a description: UTF-8, control characters and lone surrogates as '?',
+// at most 40 characters (a pair of surrogates is one).
+struct PrintableCase {
+  const char* name;
+  std::u16string text;
+  std::string shown;
+};
+
+class PrintableTextTest : public ::testing::TestWithParam<PrintableCase> {};
+
+TEST_P(PrintableTextTest, ShowsTheTextSafely) {
+  EXPECT_EQ(PrintableText(GetParam().text), GetParam().shown);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Texts, PrintableTextTest, ::testing::Values(
+    PrintableCase{"Plain",          u"1/",                     "1/"},
+    PrintableCase{"Controls",       u"1\t\n\u007f",            "1???"},
+    PrintableCase{"Accented",       u"\u00e9t\u00e9",           "\xc3\xa9t\xc3\xa9"},
+    PrintableCase{"ThreeBytes",     u"\u20ac",                 "\xe2\x82\xac"},
+    PrintableCase{"SurrogatePair",  u"\U0001F600",             "\xf0\x9f\x98\x80"},
+    PrintableCase{"LoneHigh",       u"\xd83d" u"1",            "?1"},
+    PrintableCase{"LoneLowAtEnd",   u"1\xde00",                "1?"},
+    PrintableCase{"FortyKept",      std::u16string(40, u'7'),  std::string(40, '7')},
+    PrintableCase{"LongerCut",      std::u16string(41, u'7'),  std::string(40, '7') + "..."}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+// A strict field's failure names the field, its characters and the form of the text.
+TEST(StrictFieldFailure, NamesTheFieldItsCharactersAndTheForm) {
+  struct Row {
+    std::u16string field;
+    std::string description;
+  };
+  const Row rows[] = {
+      {u"1/", "tests are NN: the test field '1/' of Ptest does not read as a number"},
+      {u"", "tests are NN: the test field of Ptest is empty"},
+      {u"  ", "tests are NN: the test field '  ' of Ptest holds only blanks"},
+  };
+  for (const Row& row : rows) {
+    try {
+      StrictNumber(row.field, kField);
+      ADD_FAILURE() << row.description;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::kTypeMismatch);
+      EXPECT_EQ(std::string(e.what()), row.description);
+    }
+  }
+  try {
+    RoundToInt16(40000.5, "the value V", "give a smaller one");
+    ADD_FAILURE() << "no overflow";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "the value V must lie within -32768 to 32767 once rounded, but is 40000.5; give a "
+              "smaller one");
+  }
+}
+
 ClockReading LeapDayMorning() { return ClockReading{2, 29, 2024, 7, 5}; }
 
 TEST(Clock, TheSeamReplacesTheSystemClockUntilRestored) {
