@@ -128,8 +128,8 @@ std::string RecordText(std::string_view file_name, int planet, int field) {
 
 // The form the failures name, and the fix for a damaged or missing file.
 constexpr char kFileForm[] =
-    "the element file must hold 8 records (Mercury to Pluto) of a quoted name and 23 decimal "
-    "numbers, separated by commas";
+    "the element file must hold 8 records (Mercury to Pluto) of a name and 23 decimal numbers, "
+    "separated by commas";
 constexpr char kFileFix[] = "restore Planet.dat from the library's installation";
 
 [[noreturn]] void ThrowEndOfFile(std::string_view file_name, int planet, int field) {

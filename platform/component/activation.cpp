@@ -79,9 +79,13 @@ Entry Lookup(void* handle, const char* name) {
 // " is not registered in USER or SYSTEM; ...": where a lookup looked, both stores, and the fix.
 std::string NotRegisteredText() {
   const std::string user = RegistryPath();
+  const std::string system = SystemRegistryPath();
   return " is not registered in " +
-         (user.empty() ? std::string("the user's store (none: HOME is not set)") : user) + " or " +
-         SystemRegistryPath() + "; register its library with `regcomponent FILE`";
+         (user.empty() ? std::string("the user's store (none: neither COMPONENT_REGISTRY, "
+                                     "XDG_DATA_HOME nor HOME is set)")
+                       : user) +
+         " or " + (system.empty() ? std::string("the system store (none)") : system) +
+         "; register its library with `regcomponent FILE`";
 }
 
 std::string ClassName(const ClassRecord& record) {

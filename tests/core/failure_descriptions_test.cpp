@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ElementFileFailureTest, ::testing::Values(
     ElementFileCase{"Missing", nullptr, ErrorKind::kFileNotFound,
                     {"cannot be read", "named Planet.dat in the folder of libnuvari.so"}},
     ElementFileCase{"NotANumber", "\"Mercury\", 178.1, abc\n", ErrorKind::kTypeMismatch,
-                    {"8 records (Mercury to Pluto) of a quoted name and 23 decimal numbers",
+                    {"8 records (Mercury to Pluto) of a name and 23 decimal numbers",
                      "record 1 (Mercury), field 3 (L1) \"abc\" is not a number"}},
     ElementFileCase{"HugeNumber", "\"Mercury\", 1e999\n", ErrorKind::kOverflow,
                     {"23 decimal numbers", "\"1e999\" lies beyond the range of a number"}},
