@@ -6,6 +6,11 @@
 namespace nuvari {
 namespace {
 
+// A year outside the int16 range comes only from a day number far from the present (or one that
+// is not a number).
+constexpr char kCalendarFix[] =
+    "give a day number DJD from about -12.6 million to 11.2 million, the years -32768 to 32767";
+
 // Day number of the last Julian day, 1582 October 4, counted from midnight.
 constexpr double kLastJulianDay = -115860;
 
@@ -59,12 +64,13 @@ void CalcCalendarDate(double DJD, std::int16_t& yr, std::int16_t& mn, double& dy
   const double b = CalcLif(i / 365.25 + 0.802601);
   const double c = i - CalcLif(365.25 * b + 0.750001) + 416;
   const double g = CalcLif(c / 30.6001);
-  mn = RoundToInt16(g - 1, "month of the calendar date");
+  mn = RoundToInt16(g - 1, "the month of the calendar date", kCalendarFix);
   dy = c - CalcLif(30.6001 * g) + f;
-  yr = RoundToInt16(b + 1899, "year of the calendar date");
-  if (g > 13.5) mn = RoundToInt16(g - 13, "month of the calendar date");
-  if (mn < 2.5) yr = RoundToInt16(b + 1900, "year of the calendar date");
-  if (yr < 1) yr = RoundToInt16(yr - 1.0, "year of the calendar date");  // no year 0
+  yr = RoundToInt16(b + 1899, "the year of the calendar date", kCalendarFix);
+  if (g > 13.5) mn = RoundToInt16(g - 13, "the month of the calendar date", kCalendarFix);
+  if (mn < 2.5) yr = RoundToInt16(b + 1900, "the year of the calendar date", kCalendarFix);
+  if (yr < 1)
+    yr = RoundToInt16(yr - 1.0, "the year of the calendar date", kCalendarFix);  // no year 0
 }
 
 }  // namespace nuvari

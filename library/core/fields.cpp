@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -100,20 +101,66 @@ std::u16string_view LastFour(std::u16string_view text) noexcept {
   return text.substr(text.size() - 4);
 }
 
-double StrictNumber(std::u16string_view field, const char* what) {
+std::string PrintableText(std::u16string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string shown;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i, ++count) {
+    if (count == kShown) {
+      shown += "...";
+      break;
+    }
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = u'?';
+    }
+    if (c < 0x20 || c == 0x7F) c = u'?';
+    if (c < 0x80) {
+      shown.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      shown.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      shown.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      shown.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      shown.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      shown.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      shown.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      shown.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      shown.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      shown.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return shown;
+}
+
+double StrictNumber(std::u16string_view field, const FieldLabel& label) {
   std::size_t begin = 0;
   while (begin < field.size() && field[begin] == u' ') ++begin;
   std::size_t end = field.size();
   while (end > begin && field[end - 1] == u' ') --end;
   const std::u16string_view body = field.substr(begin, end - begin);
   if (body.empty() || LeadingNumberLength(body) != body.size()) {
-    ThrowTypeMismatch(std::string("Type mismatch: the ") + what + " does not read as a number");
+    std::string description = std::string(label.form) + ": the " + label.field;
+    if (field.empty()) {
+      description += std::string(" of ") + label.text + " is empty";
+    } else {
+      description += " '" + PrintableText(field) + "' of " + label.text +
+                     (body.empty() ? " holds only blanks" : " does not read as a number");
+    }
+    ThrowTypeMismatch(std::move(description));
   }
   return ParseNumber(body);
 }
 
-std::int16_t StrictInt16(std::u16string_view field, const char* what) {
-  return RoundToInt16(StrictNumber(field, what), what);
+std::int16_t StrictInt16(std::u16string_view field, const FieldLabel& label) {
+  const double value = StrictNumber(field, label);
+  const std::string what = std::string("the ") + label.field + " of " + label.text;
+  return RoundToInt16(value, what.c_str(), label.form);
 }
 
 double LenientNumber(std::u16string_view field) noexcept {
@@ -124,15 +171,24 @@ double LenientNumber(std::u16string_view field) noexcept {
   return length == 0 ? 0.0 : ParseNumber(rest.substr(0, length));
 }
 
-std::int16_t LenientInt16(std::u16string_view field, const char* what) {
-  return RoundToInt16(LenientNumber(field), what);
+std::int16_t LenientInt16(std::u16string_view field, const char* what, const char* fix) {
+  return RoundToInt16(LenientNumber(field), what, fix);
 }
 
-std::int16_t RoundToInt16(double value, const char* what) {
+std::int16_t RoundToInt16(double value, const char* what, const char* fix) {
   // nearbyint rounds halves to the even neighbour in the default rounding mode.
   const double rounded = std::nearbyint(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
-    ThrowOverflow(std::string("Overflow: the ") + what + " lies outside -32768 to 32767");
+    std::string description = std::string(what) + " must lie within -32768 to 32767 once rounded";
+    if (std::isnan(value)) {
+      description += ", but is not a number";
+    } else {
+      char shown[32];
+      std::snprintf(shown, sizeof shown, "%.9g", value);
+      description += std::string(", but is ") + shown;
+    }
+    if (fix != nullptr) description += std::string("; ") + fix;
+    ThrowOverflow(std::move(description));
   }
   return static_cast<std::int16_t>(rounded);
 }

@@ -34,11 +34,12 @@ struct LocalInstant {
 // Reads a date text "MM/DD/YYYY" (month in characters 1-2 and day in 4-5, or the other way
 // round, the year the last four) into `local`, field by field in the order month, day, year,
 // so that a failure leaves the fields read before it set and the rest as they were.
-//   Fails:     type mismatch or overflow (kStrictInt16) naming "month field of Pdate", "day
-//              field of Pdate" or "year field of Pdate".
+//   Fails:     type mismatch or overflow (kStrictInt16) naming the month, day or year field of
+//              Pdate, its characters and the form of the date for the order.
 void ReadDateText(std::u16string_view Pdate, const DateRules& rules, LocalInstant& local);
 // Reads a clock-time text "HH:MM" strictly into local.hour, then local.minute.
-//   Fails:     type mismatch naming "hour field of Ptime" or "minute field of Ptime".
+//   Fails:     type mismatch naming the hour or minute field of Ptime, its characters and the
+//              form HH:MM.
 void ReadTimeText(std::u16string_view Ptime, LocalInstant& local);
 
 // The date and clock time of a clock reading.

@@ -168,7 +168,12 @@ double RoundToDecimals(double v, int decimals) {
 }
 
 double WholeSeconds(double s) {
-  if (!std::isfinite(s)) ThrowOverflow("Overflow: seconds that are not a number cannot be rounded");
+  if (!std::isfinite(s)) {
+    ThrowOverflow(
+        "a result's seconds are not a finite number and cannot be rounded to whole seconds; an "
+        "input such as a time zone, longitude or angle is too large or not a number: give time "
+        "zones in hours and angles in degrees of ordinary size");
+  }
   return std::nearbyint(s);  // halves to the even neighbour
 }
 

@@ -42,11 +42,12 @@ component::HResult Guarded(Compute&& compute) noexcept {
   } catch (const RuntimeError& e) {
     return component::SetErrorInfo(e.code(), kErrorSource, e.what());
   } catch (const std::bad_alloc&) {
-    return component::SetErrorInfo(component::kOutOfMemory, kErrorSource, "Out of memory");
+    return component::SetErrorInfo(component::kOutOfMemory, kErrorSource,
+                                   "out of memory: the method could not allocate what it needs");
   } catch (const std::exception& e) {
     return component::SetErrorInfo(component::kFail, kErrorSource, e.what());
   } catch (...) {
-    return component::SetErrorInfo(component::kFail, kErrorSource, "Unexpected failure");
+    return component::SetErrorInfo(component::kFail, kErrorSource, "unexpected failure");
   }
 }
 

@@ -173,8 +173,10 @@ void RiseSetCall(double& Lng, std::u16string_view PSTD, std::u16string_view Pdat
 void PrecessionCall(std::u16string_view Pyear, std::u16string_view Pmonth, std::u16string_view Pday,
                     double& RAhours, double& RAminutes, double& RAseconds, double& DECdegrees,
                     double& DECminutes, double& DECseconds, double EPOCH) {
-  const std::int16_t y = LenientInt16(Pyear, "year of the target date");
-  const std::int16_t m = LenientInt16(Pmonth, "month of the target date");
+  const std::int16_t y = LenientInt16(Pyear, "the year Pyear of the target date",
+                                      "it is read as its leading number, such as 2000");
+  const std::int16_t m = LenientInt16(Pmonth, "the month Pmonth of the target date",
+                                      "it is read as its leading number, 1 to 12");
   const double d = LenientNumber(Pday);
   Precession(y, m, d, RAhours, RAminutes, RAseconds, DECdegrees, DECminutes, DECseconds, EPOCH);
 }

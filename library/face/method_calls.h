@@ -69,8 +69,8 @@ void RiseSetCall(double& Lng, std::u16string_view PSTD, std::u16string_view Pdat
                  float& err1, component::TextPtr& RiseTime, component::TextPtr& setTime);
 
 // Precession of the interface: the target date Pyear, Pmonth, Pday read leniently (year and
-// month rounded to int16, overflow naming "year of the target date" or "month of the target
-// date"; a fraction allowed in the day); the rest as the timecoord Precession.
+// month rounded to int16, an overflow naming Pyear or Pmonth; a fraction allowed in the day);
+// the rest as the timecoord Precession.
 void PrecessionCall(std::u16string_view Pyear, std::u16string_view Pmonth, std::u16string_view Pday,
                     double& RAhours, double& RAminutes, double& RAseconds, double& DECdegrees,
                     double& DECminutes, double& DECseconds, double EPOCH);

@@ -22,8 +22,10 @@ component::HResult RegisterNuvari1() noexcept {
   try {
     const std::string path = OwnLibraryPath();
     if (path.empty()) {
-      return component::SetErrorInfo(component::kFail, kErrorSource,
-                                     "cannot find the path of the library file");
+      return component::SetErrorInfo(
+          component::kFail, kErrorSource,
+          "cannot find the path of the library file; load it from a file "
+          "to register it");
     }
     component::ClassRecord record;
     record.class_id = kNuvari1ClassId;
@@ -38,7 +40,9 @@ component::HResult RegisterNuvari1() noexcept {
     library.library_path = path;
     return component::RegisterClass(record, library);
   } catch (const std::bad_alloc&) {
-    return component::SetErrorInfo(component::kOutOfMemory, kErrorSource, "Out of memory");
+    return component::SetErrorInfo(
+        component::kOutOfMemory, kErrorSource,
+        "out of memory: the registration could not allocate what it needs");
   }
 }
 

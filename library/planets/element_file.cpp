@@ -126,16 +126,26 @@ std::string RecordText(std::string_view file_name, int planet, int field) {
          "), field " + std::to_string(field + 1) + " (" + kFieldNames[field] + ")";
 }
 
+// The form the failures name, and the fix for a damaged or missing file.
+constexpr char kFileForm[] =
+    "the element file must hold 8 records (Mercury to Pluto) of a name and 23 decimal numbers, "
+    "separated by commas";
+constexpr char kFileFix[] = "restore Planet.dat from the library's installation";
+
 [[noreturn]] void ThrowEndOfFile(std::string_view file_name, int planet, int field) {
-  throw RuntimeError(ErrorKind::kInputPastEnd, "Input past end of file: " + std::string(file_name) +
-                                                   " ends before the eighth record is complete; " +
-                                                   RecordText(file_name, planet, field) +
-                                                   " is missing");
+  throw RuntimeError(ErrorKind::kInputPastEnd,
+                     std::string(kFileForm) + ": " + std::string(file_name) +
+                         " ends before the eighth record is complete; " +
+                         RecordText(file_name, planet, field) + " is missing; " + kFileFix);
 }
 
 [[noreturn]] void ThrowFileNotFound(const char* path, const char* reason) {
   throw RuntimeError(ErrorKind::kFileNotFound,
-                     std::string("File not found: ") + path + " (" + reason + ")");
+                     std::string("the planets' element file ") + path + " cannot be read (" +
+                         reason +
+                         "); it must be a readable file named Planet.dat in the folder "
+                         "of libnuvari.so: " +
+                         kFileFix);
 }
 
 // The 23 numbers of one record, in file order.
@@ -154,11 +164,12 @@ void ReadRecord(FieldReader& reader, std::string_view file_name, int planet,
       case NumberStatus::kOk:
         break;
       case NumberStatus::kNotANumber:
-        ThrowTypeMismatch("Type mismatch: " + RecordText(file_name, planet, f) + " \"" +
-                          Printable(field) + "\" is not a number");
+        ThrowTypeMismatch(std::string(kFileForm) + ": " + RecordText(file_name, planet, f) + " \"" +
+                          Printable(field) + "\" is not a number; " + kFileFix);
       case NumberStatus::kOutOfRange:
-        ThrowOverflow("Overflow: " + RecordText(file_name, planet, f) + " \"" + Printable(field) +
-                      "\" lies beyond the range of a number");
+        ThrowOverflow(std::string(kFileForm) + ": " + RecordText(file_name, planet, f) + " \"" +
+                      Printable(field) + "\" lies beyond the range of a number (about 1.8e308); " +
+                      kFileFix);
     }
   }
 }
@@ -280,7 +291,9 @@ ElementTable ReadElementTable(double T) {
   if (path == nullptr) {
     static const ElementFileName beside_library;
     if (beside_library.length == 0) {
-      ThrowFileNotFound("Planet.dat", "the folder of the library has too long a path");
+      ThrowFileNotFound("Planet.dat",
+                        "the folder of the library has too long a path; install it "
+                        "in a shorter one");
     }
     path = beside_library.path;
   }

@@ -22,8 +22,10 @@ PlanetEphemeris CalcPlanets(double Pie, const LocalInstant& local, double Ptz, s
   // The whole file is read and closed before anything is computed or written.
   const ElementTable table = ReadElementTable(T);
   if (IP < 1 || IP > kPlanetCount) {
-    ThrowInvalidCall("Invalid procedure call: CalcPlanets knows planets 1 to 8, not IP = " +
-                     std::to_string(IP));
+    ThrowInvalidCall(
+        "IP must be a planet number from 1 to 8 (1 Mercury, 2 Venus, 3 Mars, "
+        "4 Jupiter, 5 Saturn, 6 Uranus, 7 Neptune, 8 Pluto), not " +
+        std::to_string(IP));
   }
   const auto planet = static_cast<Planet>(IP);
   const PlanetPosition position = ComputePlanetPosition(Pie, D, planet, table);

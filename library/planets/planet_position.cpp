@@ -26,9 +26,12 @@ void CheckEccentricity(Planet planet, double e, const char* which) {
   if (e >= 0 && e < 1 && !(divides_by_e && e == 0)) return;
   char value[32];
   std::snprintf(value, sizeof(value), "%.9g", e);
-  ThrowInvalidCall(std::string("Invalid procedure call: Planet.dat gives ") +
+  ThrowInvalidCall(std::string("an orbit needs an eccentricity 0 <= e < 1") +
+                   (divides_by_e ? " and e > 0" : "") + ", but Planet.dat gives " +
                    PlanetName(NumberOf(planet)) + " " + which + " of " + value +
-                   " at this date; an orbit needs 0 <= e < 1" + (divides_by_e ? " and e > 0" : ""));
+                   " at this instant; give a date and a time zone Ptz that make an instant within "
+                   "some thousands of years of the present, or restore Planet.dat from the "
+                   "library's installation");
 }
 
 // The results of one pass of the orbit computation.

@@ -19,6 +19,8 @@
 namespace nuvari {
 namespace {
 
+constexpr char kYearFix[] = "dates are MM/DD/YYYY such as 01/05/1997";
+
 constexpr double kTwilightDegreesPerRadian = 57.2957795131;  // of the twilight arc
 constexpr double kSolarPerSidereal = 0.9973;                 // of the twilight duration
 
@@ -52,8 +54,8 @@ SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserv
   result.status = first.status;
   if (first.status != kRisesAndSets) return result;
 
-  const LocalDate date{RoundToInt16(observer.year, "local year"),
-                       RoundToInt16(observer.month, "local month"), observer.day};
+  const LocalDate date{RoundToInt16(observer.year, "the local year", kYearFix),
+                       RoundToInt16(observer.month, "the local month", kYearFix), observer.day};
   const double ur = UniversalTime(date, ReduceOnce(first.Sr - observer.lon_hours, 24)).hours;
   const double us = UniversalTime(date, ReduceOnce(first.Ss - observer.lon_hours, 24)).hours;
 

@@ -80,15 +80,21 @@ double NorthernChart(const Band& band, double H) noexcept {
   return chart;
 }
 
+// What a chart number out of range asks for: a position in the sky, which gives charts of the
+// atlases' ranges.
+constexpr char kChartFix[] =
+    "give a right ascension h + MR/60 of 0 to 24 hours and a declination d + MD/60 of -90 to 90 "
+    "degrees";
+
 // int16 arithmetic of the south rule; a result outside the int16 range overflows.
 std::int16_t SouthernChart(const Band& band, std::int16_t north, const char* what) {
   const int south = band.south_rule == South::Add ? north + band.south : band.south - north;
-  return RoundToInt16(south, what);
+  return RoundToInt16(south, what, kChartFix);
 }
 
 // Writes the chart of one atlas: the northern number first, then the south rule when D < 0.
 void WriteChart(const Band& band, double H, double D, std::int16_t& chart, const char* what) {
-  chart = RoundToInt16(NorthernChart(band, H), what);
+  chart = RoundToInt16(NorthernChart(band, H), what, kChartFix);
   if (D < 0) chart = SouthernChart(band, chart, what);
 }
 
@@ -100,8 +106,8 @@ void Chart(double& h, double MR, double& d, double MD, std::int16_t& s, std::int
   h = H;
   d = D;
   const double abs_d = std::fabs(D);
-  WriteChart(BandOf(k26ChartBands, abs_d), H, D, s, "chart number s");
-  WriteChart(BandOf(k473ChartBands, abs_d), H, D, U, "chart number U");
+  WriteChart(BandOf(k26ChartBands, abs_d), H, D, s, "the chart number s");
+  WriteChart(BandOf(k473ChartBands, abs_d), H, D, U, "the chart number U");
 }
 
 }  // namespace nuvari

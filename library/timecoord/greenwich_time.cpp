@@ -7,11 +7,13 @@
 namespace nuvari {
 namespace {
 
+constexpr char kDateFix[] = "dates are MM/DD/YYYY such as 01/05/1997";
+
 // Moves the date of `at` by `days` (+1 or -1) through the day number; `flag` is raised once
 // the day number is formed, before the calendar date can fail.
 void MoveDate(double days, LocalInstant& at, bool& flag) {
-  const std::int16_t month = RoundToInt16(at.month, "month of the date");
-  const std::int16_t year = RoundToInt16(at.year, "year of the date");
+  const std::int16_t month = RoundToInt16(at.month, "the month of the date", kDateFix);
+  const std::int16_t year = RoundToInt16(at.year, "the year of the date", kDateFix);
   double dj = DayNumber(at.day, month, year);
   dj = dj + days;
   flag = true;
@@ -50,8 +52,8 @@ GreenwichInstant GreenwichInstantOf(const LocalInstant& local, double Ptz) {
   GreenwichTime time{local};
   ShiftToGreenwich(Ptz, time);
   GreenwichInstant instant{};
-  instant.month = RoundToInt16(time.at.month, "Greenwich month");
-  instant.year = RoundToInt16(time.at.year, "Greenwich year");
+  instant.month = RoundToInt16(time.at.month, "the Greenwich month", kDateFix);
+  instant.year = RoundToInt16(time.at.year, "the Greenwich year", kDateFix);
   instant.day = time.at.day;
   instant.day_number = DayNumber(instant.day, instant.month, instant.year);
   return instant;

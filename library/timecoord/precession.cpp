@@ -25,7 +25,8 @@ constexpr double kDaysPerYear = 365.2425;
 void Precession(std::int16_t y, std::int16_t m, double d, double& RAhours, double& RAminutes,
                 double& RAseconds, double& DECdegrees, double& DECminutes, double& DECseconds,
                 double EPOCH) {
-  const std::int16_t e = RoundToInt16(EPOCH, "epoch year");
+  const std::int16_t e =
+      RoundToInt16(EPOCH, "the epoch year EPOCH", "give it as a year such as 1950 or 2000");
 
   const double alpha = CalcRadians(ConvertToDecimal(RAseconds, RAminutes, RAhours)) * 15;
   const double delta = CalcRadians(ConvertToDecimal(DECseconds, DECminutes, DECdegrees));

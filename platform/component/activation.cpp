@@ -76,6 +76,18 @@ Entry Lookup(void* handle, const char* name) {
   return entry;
 }
 
+// " is not registered in USER or SYSTEM; ...": where a lookup looked, both stores, and the fix.
+std::string NotRegisteredText() {
+  const std::string user = RegistryPath();
+  const std::string system = SystemRegistryPath();
+  return " is not registered in " +
+         (user.empty() ? std::string("the user's store (none: neither COMPONENT_REGISTRY, "
+                                     "XDG_DATA_HOME nor HOME is set)")
+                       : user) +
+         " or " + (system.empty() ? std::string("the system store (none)") : system) +
+         "; register its library with `regcomponent FILE`";
+}
+
 std::string ClassName(const ClassRecord& record) {
   return "class " + GuidText(record.class_id) + " (" + record.prog_id + ")";
 }
@@ -98,7 +110,11 @@ HResult BeginCall(const ClassRecord& record, LoadedLibrary** out) {
   Libraries().reserve(Libraries().size() + 1);  // so that keeping it below cannot fail
   std::string why;
   void* handle = OpenLibrary(path, &why);
-  if (handle == nullptr) return Fail(kModuleNotFound, what + ": cannot load " + path + ": " + why);
+  if (handle == nullptr) {
+    return Fail(kModuleNotFound, what + ": cannot load " + path + ": " + why +
+                                     "; put the library back there, or register it where it now "
+                                     "is with `regcomponent FILE`");
+  }
   l->path = path;
   l->handle = handle;
   l->can_unload_now = Lookup<CanUnloadNowEntry>(handle, "DllCanUnloadNow");
@@ -106,8 +122,10 @@ HResult BeginCall(const ClassRecord& record, LoadedLibrary** out) {
   if (l->can_unload_now == nullptr || l->get_class_object == nullptr) {
     ::dlclose(handle);
     return Fail(kEntryPointMissing, what + ": " + path +
-                                        " is not a component library (no DllGetClassObject or "
-                                        "DllCanUnloadNow)");
+                                        " is not a component library (a component library "
+                                        "exports DllGetClassObject and DllCanUnloadNow); "
+                                        "register the class's own library with `regcomponent "
+                                        "FILE`");
   }
   l->calls = 1;
   *out = l.get();
@@ -254,7 +272,11 @@ HResult Contents(std::shared_ptr<const RegistryContents>* out) {
 }  // namespace
 
 HResult GetClassObject(const Guid& class_id, const Guid& interface_id, void** out) noexcept {
-  if (out == nullptr) return Fail(kNullPointer, "GetClassObject: null result pointer");
+  if (out == nullptr) {
+    return Fail(kNullPointer,
+                "GetClassObject: the result pointer is null; pass the address of "
+                "a pointer to receive the class object");
+  }
   *out = nullptr;
   try {
     std::shared_ptr<const RegistryContents> contents;
@@ -262,8 +284,7 @@ HResult GetClassObject(const Guid& class_id, const Guid& interface_id, void** ou
     if (Failed(hr)) return hr;
     const ClassRecord* record = contents->FindClass(class_id);
     if (record == nullptr) {
-      return Fail(kClassNotRegistered,
-                  "class " + GuidText(class_id) + " is not registered in " + RegistryPath());
+      return Fail(kClassNotRegistered, "class " + GuidText(class_id) + NotRegisteredText());
     }
     LoadedLibrary* library = nullptr;
     hr = BeginCall(*record, &library);
@@ -274,7 +295,9 @@ HResult GetClassObject(const Guid& class_id, const Guid& interface_id, void** ou
       *out = nullptr;
       return Fail(
           hr == kNoInterface ? kNoInterface : kClassNotAvailable,
-          ClassName(*record) + ": " + record->library_path + " does not provide its class object");
+          ClassName(*record) + ": " + record->library_path +
+              " does not provide its class object; register the library that serves the class "
+              "with `regcomponent FILE`");
     }
     return kOk;
   } catch (const std::bad_alloc&) {
@@ -283,7 +306,11 @@ HResult GetClassObject(const Guid& class_id, const Guid& interface_id, void** ou
 }
 
 HResult CreateInstance(const Guid& class_id, const Guid& interface_id, void** out) noexcept {
-  if (out == nullptr) return Fail(kNullPointer, "CreateInstance: null result pointer");
+  if (out == nullptr) {
+    return Fail(kNullPointer,
+                "CreateInstance: the result pointer is null; pass the address of a "
+                "pointer to receive the object");
+  }
   *out = nullptr;
   ClassFactory* factory = nullptr;
   HResult hr = GetClassObject(class_id, ClassFactory::kIid, reinterpret_cast<void**>(&factory));
@@ -293,24 +320,31 @@ HResult CreateInstance(const Guid& class_id, const Guid& interface_id, void** ou
   if (Failed(hr)) {
     *out = nullptr;
     if (hr == kNoInterface) {
-      return Fail(kNoInterface,
-                  "class " + GuidText(class_id) + " has no interface " + GuidText(interface_id));
+      return Fail(kNoInterface, "class " + GuidText(class_id) + " has no interface " +
+                                    GuidText(interface_id) +
+                                    "; ask for an interface that the class implements");
     }
-    return Fail(hr, "class " + GuidText(class_id) + ": its class object could not create it");
+    return Fail(hr, "class " + GuidText(class_id) +
+                        ": its class object could not create an object; the failure code is "
+                        "the class object's own");
   }
   return kOk;
 }
 
 HResult ClassIdFromProgId(std::string_view prog_id, Guid* out) noexcept {
-  if (out == nullptr) return Fail(kNullPointer, "ClassIdFromProgId: null result pointer");
+  if (out == nullptr) {
+    return Fail(kNullPointer,
+                "ClassIdFromProgId: the result pointer is null; pass the address of "
+                "an identifier to receive the class");
+  }
   try {
     std::shared_ptr<const RegistryContents> contents;
     const HResult hr = Contents(&contents);
     if (Failed(hr)) return hr;
     const ProgIdRecord* record = contents->FindProgId(prog_id);
     if (record == nullptr) {
-      return Fail(kClassNotRegistered,
-                  "no class is registered as '" + std::string(prog_id) + "' in " + RegistryPath());
+      return Fail(kClassNotRegistered, "the programmatic identifier '" + std::string(prog_id) +
+                                           "'" + NotRegisteredText());
     }
     *out = record->class_id;
     return kOk;
@@ -328,19 +362,25 @@ HResult ClassIdFromProgId(std::u16string_view prog_id, Guid* out) noexcept {
 }
 
 HResult TypeLibraryOfClass(const Guid& class_id, TypeLibrary* out) noexcept {
-  if (out == nullptr) return Fail(kNullPointer, "TypeLibraryOfClass: null result pointer");
+  if (out == nullptr) {
+    return Fail(kNullPointer,
+                "TypeLibraryOfClass: the result pointer is null; pass the address "
+                "of a type library to fill");
+  }
   try {
     std::shared_ptr<const RegistryContents> contents;
     HResult hr = Contents(&contents);
     if (Failed(hr)) return hr;
     const ClassRecord* record = contents->FindClass(class_id);
     if (record == nullptr) {
-      return Fail(kClassNotRegistered, "class " + GuidText(class_id) + " is not registered");
+      return Fail(kClassNotRegistered, "class " + GuidText(class_id) + NotRegisteredText());
     }
     const TypeLibraryRecord* library = contents->FindTypeLibrary(record->type_library_id);
     if (library == nullptr) {
       return Fail(kBadTypeLibrary, ClassName(*record) + ": its type library " +
-                                       GuidText(record->type_library_id) + " is not registered");
+                                       GuidText(record->type_library_id) +
+                                       " is not registered; register the class's library again "
+                                       "with `regcomponent FILE`");
     }
     std::string why;
     hr = LoadTypeLibrary(library->library_path, out, &why);
@@ -378,12 +418,16 @@ HResult RegisterServerFile(const std::string& path, bool unregister) noexcept {
     const char* name = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     std::string why;
     void* handle = OpenLibrary(path, &why);
-    if (handle == nullptr) return Fail(kModuleNotFound, "cannot load " + path + ": " + why);
+    if (handle == nullptr) {
+      return Fail(kModuleNotFound, "cannot load " + path + ": " + why +
+                                       "; give the path of a component library (a shared object)");
+    }
     const auto entry = Lookup<RegisterServerEntry>(handle, name);
     if (entry == nullptr) {
       ::dlclose(handle);
-      return Fail(kEntryPointMissing,
-                  path + " is not a component library (no " + std::string(name) + ")");
+      return Fail(kEntryPointMissing, path + " is not a component library (it exports no " +
+                                          std::string(name) +
+                                          "); give the path of a library that serves components");
     }
     ClearErrorInfo();
     const HResult hr = entry();

@@ -42,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, FieldPositionsTest, ::testing::Values(
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
+// The label of a field under test.
+constexpr FieldLabel kField{"test field", "Ptest", "tests are NN"};
+
 struct NumberCase {
   const char* name;
   const char16_t* field;
@@ -55,10 +58,10 @@ class NumberReadingTest : public ::testing::TestWithParam<NumberCase> {};
 TEST_P(NumberReadingTest, ReadsStrictlyAndLeniently) {
   const NumberCase& c = GetParam();
   if (c.strict_ok) {
-    EXPECT_EQ(StrictNumber(c.field, "field"), c.strict);
+    EXPECT_EQ(StrictNumber(c.field, kField), c.strict);
   } else {
     try {
-      const double value = StrictNumber(c.field, "test field");
+      const double value = StrictNumber(c.field, kField);
       ADD_FAILURE() << "read as " << value;
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.kind(), ErrorKind::kTypeMismatch);
@@ -102,12 +105,12 @@ INSTANTIATE_TEST_SUITE_P(Fields, NumberReadingTest, ::testing::Values(
 
 TEST(NumberReadingExtremes, LongDigitStringsReadWithoutFailing) {
   const std::u16string huge = u"1" + std::u16string(400, u'0');
-  EXPECT_EQ(StrictNumber(huge, "field"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(StrictNumber(huge, kField), std::numeric_limits<double>::infinity());
   EXPECT_EQ(LenientNumber(u"-" + huge + u"x"), -std::numeric_limits<double>::infinity());
   const std::u16string tiny = u"0." + std::u16string(400, u'0') + u"1";
-  EXPECT_EQ(StrictNumber(tiny, "field"), 0);
+  EXPECT_EQ(StrictNumber(tiny, kField), 0);
   const std::u16string long_exact = u"12." + std::u16string(200, u'5');
-  EXPECT_NEAR(StrictNumber(long_exact, "field"), 12.555555555555555, 1e-14);
+  EXPECT_NEAR(StrictNumber(long_exact, kField), 12.555555555555555, 1e-14);
 }
 
 struct Int16Case {
@@ -154,13 +157,13 @@ INSTANTIATE_TEST_SUITE_P(Values, RoundToInt16Test, ::testing::Values(
 // clang-format on
 
 TEST(Int16Fields, StrictAndLenientFieldsRoundAndOverflow) {
-  EXPECT_EQ(StrictInt16(u" 12 ", "month"), 12);
-  EXPECT_EQ(StrictInt16(u"0.5", "month"), 0);
+  EXPECT_EQ(StrictInt16(u" 12 ", kField), 12);
+  EXPECT_EQ(StrictInt16(u"0.5", kField), 0);
   EXPECT_EQ(LenientInt16(u"1997x", "year"), 1997);
   EXPECT_EQ(LenientInt16(u"abc", "year"), 0);
   for (const char16_t* field : {u"99999", u"-40000", u"32767.5"}) {
     try {
-      StrictInt16(field, "year");
+      StrictInt16(field, kField);
       ADD_FAILURE() << "strict: no overflow";
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.kind(), ErrorKind::kOverflow);
@@ -174,10 +177,68 @@ TEST(Int16Fields, StrictAndLenientFieldsRoundAndOverflow) {
   }
   // A bad strict field is a type mismatch before any rounding.
   try {
-    StrictInt16(u"1/", "month");
+    StrictInt16(u"1/", kField);
     ADD_FAILURE() << "no failure";
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.kind(), ErrorKind::kTypeMismatch);
+  }
+}
+
+// A caller's text quoted in a description: UTF-8, control characters and lone surrogates as '?',
+// at most 40 characters (a pair of surrogates is one).
+struct PrintableCase {
+  const char* name;
+  std::u16string text;
+  std::string shown;
+};
+
+class PrintableTextTest : public ::testing::TestWithParam<PrintableCase> {};
+
+TEST_P(PrintableTextTest, ShowsTheTextSafely) {
+  EXPECT_EQ(PrintableText(GetParam().text), GetParam().shown);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Texts, PrintableTextTest, ::testing::Values(
+    PrintableCase{"Plain",          u"1/",                     "1/"},
+    PrintableCase{"Controls",       u"1\t\n\u007f",            "1???"},
+    PrintableCase{"Accented",       u"\u00e9t\u00e9",           "\xc3\xa9t\xc3\xa9"},
+    PrintableCase{"ThreeBytes",     u"\u20ac",                 "\xe2\x82\xac"},
+    PrintableCase{"SurrogatePair",  u"\U0001F600",             "\xf0\x9f\x98\x80"},
+    PrintableCase{"LoneHigh",       u"\xd83d" u"1",            "?1"},
+    PrintableCase{"LoneLowAtEnd",   u"1\xde00",                "1?"},
+    PrintableCase{"FortyKept",      std::u16string(40, u'7'),  std::string(40, '7')},
+    PrintableCase{"LongerCut",      std::u16string(41, u'7'),  std::string(40, '7') + "..."}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+// A strict field's failure names the field, its characters and the form of the text.
+TEST(StrictFieldFailure, NamesTheFieldItsCharactersAndTheForm) {
+  struct Row {
+    std::u16string field;
+    std::string description;
+  };
+  const Row rows[] = {
+      {u"1/", "tests are NN: the test field '1/' of Ptest does not read as a number"},
+      {u"", "tests are NN: the test field of Ptest is empty"},
+      {u"  ", "tests are NN: the test field '  ' of Ptest holds only blanks"},
+  };
+  for (const Row& row : rows) {
+    try {
+      StrictNumber(row.field, kField);
+      ADD_FAILURE() << row.description;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::kTypeMismatch);
+      EXPECT_EQ(std::string(e.what()), row.description);
+    }
+  }
+  try {
+    RoundToInt16(40000.5, "the value V", "give a smaller one");
+    ADD_FAILURE() << "no overflow";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "the value V must lie within -32768 to 32767 once rounded, but is 40000.5; give a "
+              "smaller one");
   }
 }
 

@@ -301,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    component::kRuntimeInputPastEnd, u"Input past end of file"},
                       BoundaryCase{"OutOfMemory", [] { throw std::bad_alloc(); },
-                                   component::kOutOfMemory, u"Out of memory"}),
+                                   component::kOutOfMemory,
+                                   u"out of memory: the method could not allocate what it needs"}),
     testing_support::RowName());
 
 }  // namespace

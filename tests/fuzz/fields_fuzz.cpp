@@ -35,6 +35,8 @@ namespace {
 using nuvari::ErrorKind;
 using nuvari::RuntimeError;
 
+constexpr nuvari::FieldLabel kField{"field", "the input", "fields are numbers"};
+
 void Require(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "fuzz_fields: %s\n", what);
@@ -66,7 +68,7 @@ void CheckNumberReaders(std::u16string_view field) {
   double strict = 0.0;
   bool strict_ok = false;
   try {
-    strict = nuvari::StrictNumber(field, "field");
+    strict = nuvari::StrictNumber(field, kField);
     strict_ok = true;
   } catch (const RuntimeError& e) {
     Require(e.kind() == ErrorKind::kTypeMismatch, "StrictNumber failed with another kind");
@@ -86,7 +88,7 @@ void CheckNumberReaders(std::u16string_view field) {
   // costly under the sanitizers, and the refusals are those checked above).
   if (strict_ok) {
     try {
-      const std::int16_t strict16 = nuvari::StrictInt16(field, "field");
+      const std::int16_t strict16 = nuvari::StrictInt16(field, kField);
       Require(nuvari::RoundToInt16(strict, "field") == strict16, "StrictInt16 is not the rounding");
     } catch (const RuntimeError& e) {
       Require(e.kind() == ErrorKind::kOverflow, "StrictInt16 failed with another kind");

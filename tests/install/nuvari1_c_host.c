@@ -268,7 +268,7 @@ static void check_texts(nuvari1* object) {
   const size_t length = component_take_error_description_utf8(&code, why, sizeof why);
   CHECK(code == COMPONENT_E_RUNTIME_TYPE_MISMATCH);
   CHECK(length > sizeof why && strlen(why) == sizeof why - 1 &&
-        strncmp(why, "Type mismatch", 13) == 0);
+        strncmp(why, "dates are MM/DD", 15) == 0);
   CHECK(component_take_error_description_utf8(&code, why, sizeof why) == 0 && code == 0);
   CHECK(COMPONENT_FAILED(object->vtbl->CalcSun(object, &bad, &ptime, &plonz, &tz, &platz2, &pwe,
                                                &realtime, &pstd, &t[0], &distance, &t[1], &t[2],
@@ -278,7 +278,8 @@ static void check_texts(nuvari1* object) {
   CHECK(component_take_error_info(&code, &source, &description) == COMPONENT_S_OK);
   CHECK(code == COMPONENT_E_RUNTIME_TYPE_MISMATCH);
   CHECK(component_text_length(description) == length);
-  CHECK(text_is(&description, "Type mismatch: the month field of Pdate does not read as a number"));
+  CHECK(text_is(&description, "dates are MM/DD/YYYY such as 01/05/1997: the month field 'zz' of "
+                              "Pdate does not read as a number"));
   CHECK(component_text_length(source) > 0);
   component_text_free(source);
   CHECK(component_take_error_info(&code, &source, &description) == COMPONENT_S_FALSE);

@@ -55,40 +55,50 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"ok":true,"result":"-Infinity","args":{"x":"-Infinity"}})"},
         Exchange{"UnknownMember", R"({"member":"CalcStars"})",
                  R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
-                     "description":"unknown member 'CalcStars'"},"args":{}})"},
+                     "description":"unknown member 'CalcStars'; `autocall --describe PROGID` lists the members"},"args":{}})"},
         Exchange{"UnknownParameter", R"({"member":"Log10","args":{"y":1}})",
                  R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
-                     "description":"member 'Log10' has no parameter 'y'"},"args":{"x":0.0}})"},
+                     "description":"member 'Log10' has no parameter 'y'; `autocall --describe PROGID` lists its parameters"},"args":{"x":0.0}})"},
         Exchange{"WrongJsonType", R"({"member":"Log10","args":{"x":"ten"}})",
                  R"({"ok":false,"error":{"code":-2147352571,"kind":"dispatch",
-                     "description":"argument 'x' must be a number"},"args":{"x":0.0}})"},
+                     "description":"argument 'x' must be a number, such as 1.5, or \"NaN\", \"Infinity\" or \"-Infinity\""},"args":{"x":0.0}})"},
         Exchange{"Int16NeedsAWholeNumber",
                  R"({"member":"CalcCalendarDate","args":{"DJD":1,"yr":1.5}})",
                  R"({"ok":false,"error":{"code":-2147352571,"kind":"dispatch",
-                     "description":"argument 'yr' must be a whole number"},
+                     "description":"argument 'yr' must be a whole number from -32768 to 32767"},
                      "args":{"DJD":1.0,"yr":0,"mn":0,"dy":0.0}})"},
+        Exchange{"FlagNeedsTrueOrFalse", R"({"member":"ConvertToGMT","args":{"edate":"yes"}})",
+                 R"j({"ok":false,"error":{"code":-2147352571,"kind":"dispatch",
+                     "description":"argument 'edate' must be true, false or a whole number from -32768 to 32767 (true is -1)"},
+                     "args":{"userealtime":"","Pdate":"","Ptime":"","Ptz":0.0,"edate":false,
+                     "GMTHour":0.0,"GMTMinute":0.0,"GMTMONTH":0.0,"GMTDay":0.0,"GMTYEAR":0.0,
+                     "nd":false,"pd":false}})j"},
+        Exchange{"TextNeedsAString", R"({"member":"CalcJulian","args":{"ClearFlag":1}})",
+                 R"({"ok":false,"error":{"code":-2147352571,"kind":"dispatch",
+                     "description":"argument 'ClearFlag' must be a string in double quotes"},
+                     "args":{"Jday":0.0,"jmonth":0,"jyear":0,"DJD":0.0,"ClearFlag":""}})"},
         Exchange{"MalformedLine", R"({"member": "Pie")",
                  R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
-                     "description":"the line is not valid JSON"},"args":{}})"},
+                     "description":"the line is not valid JSON; each line holds one request, such as {\"member\": \"Pie\"}"},"args":{}})"},
         Exchange{"NotAnObject", R"(["Pie"])",
                  R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
-                     "description":"a request is an object with a \"member\" string"},"args":{}})"},
+                     "description":"a request must be a JSON object with a \"member\" string, such as {\"member\": \"Pie\"}"},"args":{}})"},
         // A raw zero byte is no JSON text, and a zero character does not end a name: the
         // dispatcher reads names up to their terminator, so each would pass for its first part.
         Exchange{"RawZeroByteAfterTheRequest",
                  std::string(R"({"member":"CalcLif","args":{"w":2}})") + '\0' + "garbage",
                  R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
-                     "description":"the line is not valid JSON"},"args":{}})"},
+                     "description":"the line is not valid JSON; each line holds one request, such as {\"member\": \"Pie\"}"},"args":{}})"},
         Exchange{"ZeroCharacterInTheMember", R"({"member":"CalcLif\u0000junk","args":{"w":2}})",
                  R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
-                     "description":"unknown member 'CalcLif\u0000junk'"},"args":{}})"},
+                     "description":"unknown member 'CalcLif\u0000junk'; `autocall --describe PROGID` lists the members"},"args":{}})"},
         Exchange{"ZeroCharacterInAParameter", R"({"member":"CalcLif","args":{"w\u0000zzz":2}})",
                  R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
-                     "description":"member 'CalcLif' has no parameter 'w\u0000zzz'"},
+                     "description":"member 'CalcLif' has no parameter 'w\u0000zzz'; `autocall --describe PROGID` lists its parameters"},
                      "args":{"w":0.0}})"},
         Exchange{"ZeroCharacterInAProperty", R"({"member":"Pie","put":{"Pie\u0000x":3}})",
                  R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
-                     "description":"no property 'Pie\u0000x' to assign"},"args":{}})"}),
+                     "description":"no property 'Pie\u0000x' to assign; \"put\" takes the properties that `autocall --describe PROGID` lists"},"args":{}})"}),
     testing_support::RowName());
 
 TEST_F(AutocallTest, NegativeZeroIsWrittenAsSuch) {
@@ -149,7 +159,7 @@ TEST_F(AutocallTest, LinesLongerThanTheBoundAreRefusedAndTheStreamGoesOn) {
                             std::string(3 << 20, ' '), R"({"member":"CalcLif","args":{"w":2}})"});
   EXPECT_EQ(run.exit_code, 0) << run.error_output;
   const json too_long = json::parse(R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
-      "description":"the line is longer than 1048576 bytes"},"args":{}})");
+      "description":"the line is longer than 1048576 bytes; a request must fit on a shorter line"},"args":{}})");
   ASSERT_EQ(run.responses.size(), 4u);  // the blank line gets no response, however long
   EXPECT_EQ(run.responses[0]["result"], 3.141592653589793);
   EXPECT_EQ(run.responses[1], too_long);
@@ -197,7 +207,8 @@ TEST_F(AutocallTest, AHugeLineIsReadAwayInBoundedMemory) {
   std::istringstream out(run.output);
   for (std::string line; std::getline(out, line);) responses.push_back(json::parse(line));
   ASSERT_EQ(responses.size(), 2u) << run.output;
-  EXPECT_EQ(responses[0]["error"]["description"], "the line is longer than 1048576 bytes");
+  EXPECT_EQ(responses[0]["error"]["description"],
+            "the line is longer than 1048576 bytes; a request must fit on a shorter line");
   EXPECT_EQ(responses[1]["result"], 3.141592653589793);
 }
 
@@ -228,7 +239,12 @@ TEST(AutocallWithoutRegistrationTest, ExitsNonZeroSayingWhy) {
   testing_support::PrivateRegistry registry;
   auto run = RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"Pie"})"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.error_output.find("no class is registered"), std::string::npos);
+  EXPECT_NE(run.error_output.find("the programmatic identifier 'nuvari2.nuvari1' is not "
+                                  "registered in " +
+                                  registry.path() + " or " + registry.system_path() +
+                                  "; register its library with `regcomponent FILE`"),
+            std::string::npos)
+      << run.error_output;
   registry.WriteStore("rubbish\n");
   run = RunAutocall({"nuvari2.nuvari1"}, {R"({"member":"Pie"})"});
   EXPECT_EQ(run.exit_code, 1);

@@ -50,12 +50,13 @@ bool JsonWhole16(const Json& value, std::int16_t* out, const std::string& name, 
   double number = 0.0;
   if (!value.is_number() || !JsonNumber(value, &number) || number != std::floor(number)) {
     *why = {component::kDispTypeMismatch, "dispatch",
-            "argument '" + name + "' must be a whole number"};
+            "argument '" + name + "' must be a whole number from -32768 to 32767"};
     return false;
   }
   if (number < -32768.0 || number > 32767.0) {
     *why = {component::kDispOverflow, "dispatch",
-            "argument '" + name + "' lies outside -32768..32767"};
+            "argument '" + name +
+                "' lies outside -32768..32767; it must be a whole number in that range"};
     return false;
   }
   *out = static_cast<std::int16_t>(number);
@@ -112,6 +113,9 @@ component::Variant Variable::Reference() {
   }
 }
 
+// The numbers an argument of type double or float takes.
+constexpr char kNumberForm[] = "a number, such as 1.5, or \"NaN\", \"Infinity\" or \"-Infinity\"";
+
 bool Variable::Set(const Json& value, Refusal* why) {
   const auto mismatch = [&](const char* expected) {
     *why = {component::kDispTypeMismatch, "dispatch",
@@ -120,10 +124,10 @@ bool Variable::Set(const Json& value, Refusal* why) {
   };
   switch (type) {
     case VarType::kDouble:
-      return JsonNumber(value, &number) || mismatch("a number");
+      return JsonNumber(value, &number) || mismatch(kNumberForm);
     case VarType::kFloat: {
       double d = 0.0;
-      if (!JsonNumber(value, &d)) return mismatch("a number");
+      if (!JsonNumber(value, &d)) return mismatch(kNumberForm);
       single = static_cast<float>(d);
       return true;
     }
@@ -135,9 +139,9 @@ bool Variable::Set(const Json& value, Refusal* why) {
         return true;
       }
       if (value.is_number()) return JsonWhole16(value, &whole, name, why);
-      return mismatch("true, false or a whole number");
+      return mismatch("true, false or a whole number from -32768 to 32767 (true is -1)");
     case VarType::kText:
-      if (!value.is_string()) return mismatch("a string");
+      if (!value.is_string()) return mismatch("a string in double quotes");
       component::TextFree(text);
       text = nullptr;
       text = component::TextAlloc(component::Utf16FromUtf8(value.get_ref<const std::string&>()));

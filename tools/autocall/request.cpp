@@ -99,11 +99,14 @@ Refusal InvokeFailure(HResult hr, component::ExceptionInfo& exception, std::uint
     return r;
   }
   std::string fallback = "the call was refused";
-  if (hr == component::kBadParamCount) fallback = "wrong number of arguments";
+  if (hr == component::kBadParamCount) {
+    fallback = "wrong number of arguments; `autocall --describe PROGID` lists the parameters";
+  }
   if ((hr == component::kDispTypeMismatch || hr == component::kParamNotFound ||
        hr == component::kDispOverflow) &&
       arg_error < variables.size()) {
-    fallback = "argument '" + variables[arg_error].name + "' refused";
+    fallback = "argument '" + variables[arg_error].name +
+               "' refused; `autocall --describe PROGID` gives its type";
   }
   return {hr, "dispatch", ErrorText(fallback)};
 }
@@ -115,7 +118,10 @@ bool Put(component::Dispatch* object, component::TypeInfo* type_info, const Requ
     const std::int32_t dispid = IdOfName(object, name);
     MemberView setter;
     if (dispid == component::kDispIdUnknown || !FindMember(type_info, dispid, true, &setter)) {
-      *why = {component::kUnknownName, "dispatch", "no property '" + name + "' to assign"};
+      *why = {component::kUnknownName, "dispatch",
+              "no property '" + name +
+                  "' to assign; \"put\" takes the properties that `autocall --describe PROGID` "
+                  "lists"};
       return false;
     }
     component::ParamInfo param;
@@ -186,10 +192,13 @@ HResult NewObject(const component::Guid& class_id, component::Ptr<component::Cla
     if (hr == component::kNoInterface) {
       return component::SetErrorInfo(
           hr, std::string_view("component activation"),
-          what + " has no interface " + component::GuidText(component::Dispatch::kIid));
+          what + " has no interface " + component::GuidText(component::Dispatch::kIid) +
+              "; autocall calls only classes with late-bound (dispatch) members");
     }
     return component::SetErrorInfo(hr, std::string_view("component activation"),
-                                   what + ": its class object could not create it");
+                                   what +
+                                       ": its class object could not create an object; the "
+                                       "failure code is the class object's own");
   }
   return component::kOk;
 }
@@ -231,12 +240,15 @@ bool Call(const component::Guid& class_id, Host::Stream& stream, std::string_vie
           std::vector<Variable>* variables, Json* result, Refusal* why) {
   Request request;
   if (!ReadRequest(line, &request)) {
-    *why = {component::kInvalidArgument, "other", "the line is not valid JSON"};
+    *why = {component::kInvalidArgument, "other",
+            "the line is not valid JSON; each line holds one request, such as "
+            "{\"member\": \"Pie\"}"};
     return false;
   }
   if (!request.is_object || !request.has_member || !request.member_is_string) {
     *why = {component::kInvalidArgument, "other",
-            "a request is an object with a \"member\" string"};
+            "a request must be a JSON object with a \"member\" string, such as "
+            "{\"member\": \"Pie\"}"};
     return false;
   }
   const std::pair<const char*, const RequestPart*> parts[] = {{"args", &request.args},
@@ -244,7 +256,8 @@ bool Call(const component::Guid& class_id, Host::Stream& stream, std::string_vie
   for (const auto& [key, part] : parts) {
     if (part->present && !part->is_object) {
       *why = {component::kInvalidArgument, "other",
-              "\"" + std::string(key) + "\" must be an object"};
+              "\"" + std::string(key) +
+                  "\" must be an object of names and values, such as {\"x\": 1.5}"};
       return false;
     }
   }
@@ -268,7 +281,8 @@ bool Call(const component::Guid& class_id, Host::Stream& stream, std::string_vie
 
   const Host::Stream::Member* found = FindNamedMember(stream, object.get(), member);
   if (found == nullptr) {
-    *why = {component::kUnknownName, "dispatch", "unknown member '" + member + "'"};
+    *why = {component::kUnknownName, "dispatch",
+            "unknown member '" + member + "'; `autocall --describe PROGID` lists the members"};
     return false;
   }
   const std::int32_t dispid = found->dispid;
@@ -289,7 +303,8 @@ bool Call(const component::Guid& class_id, Host::Stream& stream, std::string_vie
       const std::int32_t index = ParamIndex(stream, object.get(), member, name);
       if (index < 0 || static_cast<std::size_t>(index) >= variables->size()) {
         *why = {component::kUnknownName, "dispatch",
-                "member '" + member + "' has no parameter '" + name + "'"};
+                "member '" + member + "' has no parameter '" + name +
+                    "'; `autocall --describe PROGID` lists its parameters"};
         return false;
       }
       if (!(*variables)[static_cast<std::size_t>(index)].Set(value, why)) return false;
@@ -335,10 +350,10 @@ std::string ErrorText(const std::string& fallback) {
 std::string TooLongResponse(std::size_t max_bytes) {
   Json response;
   response["ok"] = false;
-  response["error"] = {
-      {"code", component::kInvalidArgument},
-      {"kind", "other"},
-      {"description", "the line is longer than " + std::to_string(max_bytes) + " bytes"}};
+  response["error"] = {{"code", component::kInvalidArgument},
+                       {"kind", "other"},
+                       {"description", "the line is longer than " + std::to_string(max_bytes) +
+                                           " bytes; a request must fit on a shorter line"}};
   response["args"] = Json::object();
   return response.dump();
 }

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   // The store records the absolute path, so the library is loaded by it.
   char resolved[PATH_MAX];
   if (::realpath(file, resolved) == nullptr) {
-    std::fprintf(stderr, "regcomponent: %s: no such file\n", file);
+    std::fprintf(stderr, "regcomponent: %s: no such file; give the path of a component library\n",
+                 file);
     return 1;
   }
   const component::RegistryStore store =
