@@ -3,12 +3,15 @@
 // and 9 in obliquity, in the Sun's and the Moon's mean longitudes and anomalies and the Moon's
 // node, with elements in Julian centuries from 1900 January 0.5.
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 #include "library/core/constants.h"
 #include "library/core/numeric.h"
+#include "library/ephemeris/sine_cosine.h"
 
 namespace nuvari {
 namespace {
@@ -86,13 +89,54 @@ double ArgumentOf(const NutationTerm& term, const NutationElements& e) noexcept 
   return sum;
 }
 
-// Sums a nutation series in its listed order, arc seconds.
-template <std::size_t N, class Function>
-double SumNutation(const NutationTerm (&terms)[N], const NutationElements& e, double T,
-                   Function trig) noexcept {
+// Whether two terms take the same argument: the same multiples of every element.
+constexpr bool SameArgument(const NutationTerm& a, const NutationTerm& b) noexcept {
+  return a.l == b.l && a.lp == b.lp && a.m == b.m && a.mp == b.mp && a.omega == b.omega;
+}
+
+// For each obliquity term, the index of the longitude term of the same argument, whose cosine it
+// takes: the arguments are formed alike, so the cosine is that of the very same value.
+constexpr std::size_t kNoPartner = std::size(kLongitudeNutation);
+constexpr std::array<std::size_t, std::size(kObliquityNutation)> PartnersOfObliquityTerms() {
+  std::array<std::size_t, std::size(kObliquityNutation)> partner{};
+  for (std::size_t i = 0; i < std::size(kObliquityNutation); ++i) {
+    partner[i] = kNoPartner;
+    for (std::size_t j = 0; j < std::size(kLongitudeNutation); ++j) {
+      if (SameArgument(kObliquityNutation[i], kLongitudeNutation[j])) {
+        partner[i] = j;
+        break;
+      }
+    }
+  }
+  return partner;
+}
+constexpr auto kObliquityPartner = PartnersOfObliquityTerms();
+constexpr bool EveryObliquityTermHasPartner() {
+  for (std::size_t p : kObliquityPartner) {
+    if (p == kNoPartner) return false;
+  }
+  return true;
+}
+static_assert(EveryObliquityTermHasPartner());
+
+// The longitude series in its listed order, arc seconds. With `cosines`, the cosines of the
+// arguments that the obliquity series takes are kept there too, from the same reduction.
+double LongitudeSeries(const NutationElements& e, double T, double* cosines) noexcept {
+  bool wanted[std::size(kLongitudeNutation)] = {};
+  if (cosines != nullptr) {
+    for (std::size_t p : kObliquityPartner) wanted[p] = true;
+  }
   double sum = 0;
-  for (const NutationTerm& term : terms) {
-    sum = sum + (term.c0 + term.c1 * T) * trig(ArgumentOf(term, e));
+  for (std::size_t i = 0; i < std::size(kLongitudeNutation); ++i) {
+    const NutationTerm& term = kLongitudeNutation[i];
+    const double x = ArgumentOf(term, e);
+    double s;
+    if (wanted[i]) {
+      SineCosine(x, s, cosines[i]);
+    } else {
+      s = std::sin(x);
+    }
+    sum = sum + (term.c0 + term.c1 * T) * s;
   }
   return sum;
 }
@@ -102,11 +146,19 @@ double SumNutation(const NutationTerm (&terms)[N], const NutationElements& e, do
 NutationAngles Nutation(double D) {
   const double T = D / kDaysPerCentury;
   const NutationElements e = NutationElementsAt(T);
-  const double longitude =
-      SumNutation(kLongitudeNutation, e, T, [](double x) { return std::sin(x); });
-  const double obliquity =
-      SumNutation(kObliquityNutation, e, T, [](double x) { return std::cos(x); });
+  double cosines[std::size(kLongitudeNutation)] = {};
+  const double longitude = LongitudeSeries(e, T, cosines);
+  double obliquity = 0;
+  for (std::size_t i = 0; i < std::size(kObliquityNutation); ++i) {
+    const NutationTerm& term = kObliquityNutation[i];
+    obliquity = obliquity + (term.c0 + term.c1 * T) * cosines[kObliquityPartner[i]];
+  }
   return NutationAngles{longitude / 3600, obliquity / 3600};
+}
+
+double NutationInLongitude(double D) {
+  const double T = D / kDaysPerCentury;
+  return LongitudeSeries(NutationElementsAt(T), T, nullptr) / 3600;
 }
 
 }  // namespace nuvari
