@@ -24,29 +24,42 @@ struct ArgumentElements {
   double f;           // the argument of latitude F
 };
 
+// The factors 1, E and E^2 of the terms, indexed by lunar::Factor.
 struct EccentricityFactors {
-  double e;
-  double e2;
+  double value[3];
+};
+static_assert(static_cast<int>(lunar::Factor::One) == 0 &&
+              static_cast<int>(lunar::Factor::E) == 1 && static_cast<int>(lunar::Factor::E2) == 2);
+
+// A term as the sums take it: the multipliers as doubles (the same integers, exactly) and the
+// index of its factor.
+struct PreparedTerm {
+  double d, m, mp, f;
+  double coefficient;
+  std::size_t factor;
 };
 
-double FactorValue(lunar::Factor factor, const EccentricityFactors& ecc) {
-  switch (factor) {
-    case lunar::Factor::E:
-      return ecc.e;
-    case lunar::Factor::E2:
-      return ecc.e2;
-    case lunar::Factor::One:
-      break;
+template <std::size_t N>
+constexpr std::array<PreparedTerm, N> Prepared(const lunar::SeriesTerm (&terms)[N]) {
+  std::array<PreparedTerm, N> prepared{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const lunar::SeriesTerm& t = terms[i];
+    prepared[i] = PreparedTerm{double(t.d), double(t.m),   double(t.mp),
+                               double(t.f), t.coefficient, static_cast<std::size_t>(t.factor)};
   }
-  return 1.0;
+  return prepared;
 }
+constexpr auto kLongitude = Prepared(lunar::kLongitudeTerms);
+constexpr auto kLatitude = Prepared(lunar::kLatitudeTerms);
+constexpr auto kParallax = Prepared(lunar::kParallaxTerms);
 
-double Argument(const lunar::SeriesTerm& term, const ArgumentElements& el) {
+double Argument(const PreparedTerm& term, const ArgumentElements& el) {
   return term.d * el.elongation + term.m * el.m + term.mp * el.mp + term.f * el.f;
 }
 
-double Term(const lunar::SeriesTerm& term, const EccentricityFactors& ecc, double trig) {
-  return term.coefficient * FactorValue(term.factor, ecc) * trig;
+// (coefficient * factor) * trig, the factor 1 multiplied in as well.
+double Term(const PreparedTerm& term, const EccentricityFactors& ecc, double trig) {
+  return term.coefficient * ecc.value[term.factor] * trig;
 }
 
 constexpr bool SameArgument(const lunar::SeriesTerm& a, const lunar::SeriesTerm& b) {
@@ -90,7 +103,7 @@ double LongitudeSeries(const ArgumentElements& el, const EccentricityFactors& ec
                        double (&cosines)[kLongitudeCount]) {
   double sum = 0;
   for (std::size_t i = 0; i < kLongitudeCount; ++i) {
-    const lunar::SeriesTerm& term = lunar::kLongitudeTerms[i];
+    const PreparedTerm& term = kLongitude[i];
     const double x = Argument(term, el);
     double s;
     if (kCosineWanted[i]) {
@@ -106,7 +119,7 @@ double LongitudeSeries(const ArgumentElements& el, const EccentricityFactors& ec
 // The latitude series, the sum of (coefficient * factor) * sin(argument) in table order, degrees.
 double LatitudeSeries(const ArgumentElements& el, const EccentricityFactors& ecc) {
   double sum = 0;
-  for (const lunar::SeriesTerm& term : lunar::kLatitudeTerms) {
+  for (const PreparedTerm& term : kLatitude) {
     sum += Term(term, ecc, std::sin(Argument(term, el)));
   }
   return sum;
@@ -118,7 +131,7 @@ double ParallaxSeries(const ArgumentElements& el, const EccentricityFactors& ecc
                       const double (&cosines)[kLongitudeCount]) {
   double sum = 0;
   for (std::size_t i = 0; i < kParallaxCount; ++i) {
-    const lunar::SeriesTerm& term = lunar::kParallaxTerms[i];
+    const PreparedTerm& term = kParallax[i];
     const std::size_t p = kParallaxPartner[i];
     sum += Term(term, ecc, p != kNoPartner ? cosines[p] : std::cos(Argument(term, el)));
   }
@@ -159,9 +172,8 @@ MoonPositionResult MoonPosition(double d) {
   elongation = 0.002011 * s1 + elongation + g + 0.001964 * som;
 
   // Eccentricity of the Earth's orbit as it scales the terms in M.
-  EccentricityFactors ecc;
-  ecc.e = 1 - (0.00000752 * t + 0.002495) * t;
-  ecc.e2 = ecc.e * ecc.e;
+  const double e = 1 - (0.00000752 * t + 0.002495) * t;
+  const EccentricityFactors ecc{{1.0, e, e * e}};
 
   lp = CalcRadians(lp);
   m = CalcRadians(m);
