@@ -1,4 +1,5 @@
-// The floor of each ephemeris: per iteration, as many sines, cosines, tangents, arc tangents
+// The floor of each ephemeris: per iteration, as many sines, cosines, sines and cosines taken
+// together (sincos), tangents, arc tangents
 // (also those of two arguments and the arc sines and cosines, if any) and square roots as one call
 // makes on average over the same inputs (counted by bench_count_math, bench/count), on arguments
 // that change from call to call, and as many result texts formatted with the library's own text
@@ -13,6 +14,7 @@
 
 #include "bench/math_counts.h"
 #include "library/core/result_texts.h"
+#include "library/ephemeris/sine_cosine.h"
 #include "platform/component/text.h"
 
 namespace {
@@ -46,6 +48,11 @@ void Floor(benchmark::State& state, const bench::MathCounts& c, bool element_fil
     }
     repeat(c.sin, [](double v) { return std::sin(v); });
     repeat(c.cos, [](double v) { return std::cos(v); });
+    repeat(c.sincos, [](double v) {
+      double s, co;
+      nuvari::SineCosine(v, s, co);
+      return s + co;
+    });
     repeat(c.tan, [](double v) { return std::tan(v); });
     repeat(c.atan, [](double v) { return std::atan(v); });
     repeat(c.atan2, [](double v) { return std::atan2(v, 0.7); });

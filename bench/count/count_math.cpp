@@ -20,9 +20,9 @@
 
 namespace {
 
-enum Function { kSin, kCos, kTan, kAtan, kAtan2, kAsin, kAcos, kSqrt, kFunctionCount };
-constexpr const char* kNames[kFunctionCount] = {"sin",   "cos",  "tan",  "atan",
-                                                "atan2", "asin", "acos", "sqrt"};
+enum Function { kSin, kCos, kSincos, kTan, kAtan, kAtan2, kAsin, kAcos, kSqrt, kFunctionCount };
+constexpr const char* kNames[kFunctionCount] = {"sin",   "cos",  "sincos", "tan", "atan",
+                                                "atan2", "asin", "acos",   "sqrt"};
 std::array<long, kFunctionCount> counts{};
 
 template <class F>
@@ -34,6 +34,7 @@ F Real(const char* name) {
 
 using Unary = double (*)(double);
 using Binary = double (*)(double, double);
+using Both = void (*)(double, double*, double*);
 
 }  // namespace
 
@@ -47,6 +48,11 @@ double cos(double x) {
   static const Unary f = Real<Unary>("cos");
   ++counts[kCos];
   return f(x);
+}
+void sincos(double x, double* s, double* c) {
+  static const Both f = Real<Both>("sincos");
+  ++counts[kSincos];
+  f(x, s, c);
 }
 double tan(double x) {
   static const Unary f = Real<Unary>("tan");
