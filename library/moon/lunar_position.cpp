@@ -31,21 +31,25 @@ struct EccentricityFactors {
 static_assert(static_cast<int>(lunar::Factor::One) == 0 &&
               static_cast<int>(lunar::Factor::E) == 1 && static_cast<int>(lunar::Factor::E2) == 2);
 
-// A term as the sums take it: the multipliers as doubles (the same integers, exactly) and the
-// index of its factor.
-struct PreparedTerm {
-  double d, m, mp, f;
-  double coefficient;
-  std::size_t factor;
+// A series as the sums take it, a column per quantity: the multipliers as doubles (the same
+// integers, exactly), the coefficients and the index of each term's factor.
+template <std::size_t N>
+struct PreparedSeries {
+  double d[N], m[N], mp[N], f[N];
+  double coefficient[N];
+  std::size_t factor[N];
 };
 
 template <std::size_t N>
-constexpr std::array<PreparedTerm, N> Prepared(const lunar::SeriesTerm (&terms)[N]) {
-  std::array<PreparedTerm, N> prepared{};
+constexpr PreparedSeries<N> Prepared(const lunar::SeriesTerm (&terms)[N]) {
+  PreparedSeries<N> prepared{};
   for (std::size_t i = 0; i < N; ++i) {
-    const lunar::SeriesTerm& t = terms[i];
-    prepared[i] = PreparedTerm{double(t.d), double(t.m),   double(t.mp),
-                               double(t.f), t.coefficient, static_cast<std::size_t>(t.factor)};
+    prepared.d[i] = terms[i].d;
+    prepared.m[i] = terms[i].m;
+    prepared.mp[i] = terms[i].mp;
+    prepared.f[i] = terms[i].f;
+    prepared.coefficient[i] = terms[i].coefficient;
+    prepared.factor[i] = static_cast<std::size_t>(terms[i].factor);
   }
   return prepared;
 }
@@ -53,13 +57,24 @@ constexpr auto kLongitude = Prepared(lunar::kLongitudeTerms);
 constexpr auto kLatitude = Prepared(lunar::kLatitudeTerms);
 constexpr auto kParallax = Prepared(lunar::kParallaxTerms);
 
-double Argument(const PreparedTerm& term, const ArgumentElements& el) {
-  return term.d * el.elongation + term.m * el.m + term.mp * el.mp + term.f * el.f;
+// The arguments of every term, d D + m M + m' M' + f F in that order, radians.
+template <std::size_t N>
+void Arguments(const PreparedSeries<N>& series, const ArgumentElements& el, double (&x)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    x[i] = series.d[i] * el.elongation + series.m[i] * el.m + series.mp[i] * el.mp +
+           series.f[i] * el.f;
+  }
 }
 
-// (coefficient * factor) * trig, the factor 1 multiplied in as well.
-double Term(const PreparedTerm& term, const EccentricityFactors& ecc, double trig) {
-  return term.coefficient * ecc.value[term.factor] * trig;
+// The sum of (coefficient * factor) * trig in table order, the factor 1 multiplied in as well.
+template <std::size_t N>
+double Sum(const PreparedSeries<N>& series, const EccentricityFactors& ecc,
+           const double (&trig)[N]) {
+  double sum = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    sum += series.coefficient[i] * ecc.value[series.factor[i]] * trig[i];
+  }
+  return sum;
 }
 
 constexpr bool SameArgument(const lunar::SeriesTerm& a, const lunar::SeriesTerm& b) {
@@ -101,41 +116,41 @@ constexpr auto kCosineWanted = LongitudeTermsWithCosine();
 // reduction of the argument.
 double LongitudeSeries(const ArgumentElements& el, const EccentricityFactors& ecc,
                        double (&cosines)[kLongitudeCount]) {
-  double sum = 0;
+  double x[kLongitudeCount];
+  Arguments(kLongitude, el, x);
+  double sines[kLongitudeCount];
   for (std::size_t i = 0; i < kLongitudeCount; ++i) {
-    const PreparedTerm& term = kLongitude[i];
-    const double x = Argument(term, el);
-    double s;
     if (kCosineWanted[i]) {
-      SineCosine(x, s, cosines[i]);
+      SineCosine(x[i], sines[i], cosines[i]);
     } else {
-      s = std::sin(x);
+      sines[i] = std::sin(x[i]);
     }
-    sum += Term(term, ecc, s);
   }
-  return sum;
+  return Sum(kLongitude, ecc, sines);
 }
 
 // The latitude series, the sum of (coefficient * factor) * sin(argument) in table order, degrees.
 double LatitudeSeries(const ArgumentElements& el, const EccentricityFactors& ecc) {
-  double sum = 0;
-  for (const PreparedTerm& term : kLatitude) {
-    sum += Term(term, ecc, std::sin(Argument(term, el)));
-  }
-  return sum;
+  constexpr std::size_t n = std::size(lunar::kLatitudeTerms);
+  double x[n];
+  Arguments(kLatitude, el, x);
+  double sines[n];
+  for (std::size_t i = 0; i < n; ++i) sines[i] = std::sin(x[i]);
+  return Sum(kLatitude, ecc, sines);
 }
 
 // The parallax series, the sum of (coefficient * factor) * cos(argument) in table order,
 // degrees, with the cosines the longitude series kept.
 double ParallaxSeries(const ArgumentElements& el, const EccentricityFactors& ecc,
                       const double (&cosines)[kLongitudeCount]) {
-  double sum = 0;
+  double x[kParallaxCount];
+  Arguments(kParallax, el, x);
+  double trig[kParallaxCount];
   for (std::size_t i = 0; i < kParallaxCount; ++i) {
-    const PreparedTerm& term = kParallax[i];
     const std::size_t p = kParallaxPartner[i];
-    sum += Term(term, ecc, p != kNoPartner ? cosines[p] : std::cos(Argument(term, el)));
+    trig[i] = p != kNoPartner ? cosines[p] : std::cos(x[i]);
   }
-  return sum;
+  return Sum(kParallax, ecc, trig);
 }
 
 }  // namespace
@@ -184,7 +199,7 @@ MoonPositionResult MoonPosition(double d) {
 
   MoonPositionResult result;
   // Into 0..6.283185308 by whole turns: while below 0 add one, then while above subtract one.
-  double cosines[kLongitudeCount] = {};
+  double cosines[kLongitudeCount];
   result.lambda =
       ReduceIntoTurnRaisingFirst(lp + CalcRadians(LongitudeSeries(el, ecc, cosines)), kFullTurn);
 
