@@ -75,16 +75,45 @@ NutationElements NutationElementsAt(double T) noexcept {
 
 // The argument of a term: its multiples of the elements added in the order L, L', M, M', Omega,
 // starting from the first one present (so a lone element keeps its own value, sign of zero
-// included); a multiple of -1 subtracts the element.
-double ArgumentOf(const NutationTerm& term, const NutationElements& e) noexcept {
+// included); a multiple of -1 subtracts the element. The elements present and their multiples
+// (as doubles, the same integers exactly) are listed at compile time.
+struct ArgumentRecipe {
+  std::size_t count;
+  std::size_t element[5];
+  double multiple[5];
+};
+
+constexpr ArgumentRecipe RecipeOf(const NutationTerm& term) noexcept {
   const std::int8_t k[5] = {term.l, term.lp, term.m, term.mp, term.omega};
-  double sum = 0;
-  bool started = false;
+  ArgumentRecipe recipe{};
   for (std::size_t i = 0; i < 5; ++i) {
     if (k[i] == 0) continue;
-    const double part = k[i] * e.value[i];
-    sum = started ? sum + part : part;
-    started = true;
+    recipe.element[recipe.count] = i;
+    recipe.multiple[recipe.count] = k[i];
+    ++recipe.count;
+  }
+  return recipe;
+}
+
+template <std::size_t N>
+constexpr std::array<ArgumentRecipe, N> RecipesOf(const NutationTerm (&terms)[N]) noexcept {
+  std::array<ArgumentRecipe, N> recipes{};
+  for (std::size_t i = 0; i < N; ++i) recipes[i] = RecipeOf(terms[i]);
+  return recipes;
+}
+constexpr auto kLongitudeRecipes = RecipesOf(kLongitudeNutation);
+constexpr bool EveryTermTakesAnElement() {
+  for (const ArgumentRecipe& r : kLongitudeRecipes) {
+    if (r.count == 0) return false;
+  }
+  return true;
+}
+static_assert(EveryTermTakesAnElement());
+
+double ArgumentOf(const ArgumentRecipe& recipe, const NutationElements& e) noexcept {
+  double sum = recipe.multiple[0] * e.value[recipe.element[0]];
+  for (std::size_t j = 1; j < recipe.count; ++j) {
+    sum = sum + recipe.multiple[j] * e.value[recipe.element[j]];
   }
   return sum;
 }
@@ -126,17 +155,21 @@ double LongitudeSeries(const NutationElements& e, double T, double* cosines) noe
   if (cosines != nullptr) {
     for (std::size_t p : kObliquityPartner) wanted[p] = true;
   }
-  double sum = 0;
-  for (std::size_t i = 0; i < std::size(kLongitudeNutation); ++i) {
-    const NutationTerm& term = kLongitudeNutation[i];
-    const double x = ArgumentOf(term, e);
-    double s;
+  constexpr std::size_t n = std::size(kLongitudeNutation);
+  double x[n];
+  for (std::size_t i = 0; i < n; ++i) x[i] = ArgumentOf(kLongitudeRecipes[i], e);
+  double sines[n];
+  for (std::size_t i = 0; i < n; ++i) {
     if (wanted[i]) {
-      SineCosine(x, s, cosines[i]);
+      SineCosine(x[i], sines[i], cosines[i]);
     } else {
-      s = std::sin(x);
+      sines[i] = std::sin(x[i]);
     }
-    sum = sum + (term.c0 + term.c1 * T) * s;
+  }
+  double sum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const NutationTerm& term = kLongitudeNutation[i];
+    sum = sum + (term.c0 + term.c1 * T) * sines[i];
   }
   return sum;
 }
