@@ -4,13 +4,16 @@
 // The library's sources are compiled into this program with -fno-builtin, so that every sine,
 // cosine, tangent, arc tangent and square root is a call; the definitions below take those calls,
 // count them and pass them on to the C library's own functions. A call the optimiser would fold
-// at compile time (a function of a constant) is counted here all the same.
+// at compile time (a function of a constant) is counted here all the same. The arguments taken in
+// a sample of the calls are written too, so that a floor can take its functions of the same
+// arguments.
 #include <dlfcn.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "bench/inputs.h"
 #include "library/core/fields.h"
@@ -20,10 +23,18 @@
 
 namespace {
 
-enum Function { kSin, kCos, kTan, kAtan, kAtan2, kAsin, kAcos, kSqrt, kFunctionCount };
-constexpr const char* kNames[kFunctionCount] = {"sin",   "cos",  "tan",  "atan",
-                                                "atan2", "asin", "acos", "sqrt"};
+enum Function { kSin, kCos, kSincos, kTan, kAtan, kAtan2, kAsin, kAcos, kSqrt, kFunctionCount };
+constexpr const char* kNames[kFunctionCount] = {"sin",   "cos",  "sincos", "tan", "atan",
+                                                "atan2", "asin", "acos",   "sqrt"};
 std::array<long, kFunctionCount> counts{};
+// The arguments of every call while `recording` (the first argument of atan2).
+bool recording = false;
+std::array<std::vector<double>, kFunctionCount> arguments;
+
+void Take(Function f, double x) {
+  ++counts[f];
+  if (recording && x - x == 0) arguments[f].push_back(x);  // finite ones only
+}
 
 template <class F>
 F Real(const char* name) {
@@ -34,48 +45,54 @@ F Real(const char* name) {
 
 using Unary = double (*)(double);
 using Binary = double (*)(double, double);
+using Both = void (*)(double, double*, double*);
 
 }  // namespace
 
 extern "C" {
 double sin(double x) {
   static const Unary f = Real<Unary>("sin");
-  ++counts[kSin];
+  Take(kSin, x);
   return f(x);
 }
 double cos(double x) {
   static const Unary f = Real<Unary>("cos");
-  ++counts[kCos];
+  Take(kCos, x);
   return f(x);
+}
+void sincos(double x, double* s, double* c) {
+  static const Both f = Real<Both>("sincos");
+  Take(kSincos, x);
+  f(x, s, c);
 }
 double tan(double x) {
   static const Unary f = Real<Unary>("tan");
-  ++counts[kTan];
+  Take(kTan, x);
   return f(x);
 }
 double atan(double x) {
   static const Unary f = Real<Unary>("atan");
-  ++counts[kAtan];
+  Take(kAtan, x);
   return f(x);
 }
 double atan2(double y, double x) {
   static const Binary f = Real<Binary>("atan2");
-  ++counts[kAtan2];
+  Take(kAtan2, y);
   return f(y, x);
 }
 double asin(double x) {
   static const Unary f = Real<Unary>("asin");
-  ++counts[kAsin];
+  Take(kAsin, x);
   return f(x);
 }
 double acos(double x) {
   static const Unary f = Real<Unary>("acos");
-  ++counts[kAcos];
+  Take(kAcos, x);
   return f(x);
 }
 double sqrt(double x) {
   static const Unary f = Real<Unary>("sqrt");
-  ++counts[kSqrt];
+  Take(kSqrt, x);
   return f(x);
 }
 }
@@ -85,17 +102,26 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr std::size_t kCalls = bench::kDays * 8;  // every date, hour and planet several times
 
+// The arguments are kept from every 367th call: eight calls on eight dates at eight hours.
+constexpr std::size_t kSampleStride = 367;
+
 struct Mean {
   const char* name;
   int texts;
   std::array<double, kFunctionCount> per_call{};
+  std::array<std::vector<double>, kFunctionCount> arguments;
 };
 
 template <class Call>
 Mean Count(const char* name, int texts, Call call) {
   counts = {};
-  for (std::size_t k = 0; k < kCalls; ++k) call(k);
-  Mean m{name, texts, {}};
+  arguments = {};
+  for (std::size_t k = 0; k < kCalls; ++k) {
+    recording = k % kSampleStride == 0;
+    call(k);
+  }
+  recording = false;
+  Mean m{name, texts, {}, arguments};
   for (std::size_t f = 0; f < kFunctionCount; ++f) {
     m.per_call[f] = static_cast<double>(counts[f]) / static_cast<double>(kCalls);
   }
@@ -145,10 +171,34 @@ int main(int argc, char** argv) {
                "texts of one call.\nnamespace bench {\nstruct MathCounts {\n  const char* "
                "method;\n  int texts;\n");
   for (const char* f : kNames) std::fprintf(out, "  double %s;\n", f);
+  std::fprintf(out,
+               "};\n// The arguments each function took in a sample of the calls, in the order "
+               "taken.\nstruct ArgumentPool {\n  const double* values;\n  unsigned long "
+               "size;\n};\nstruct MathArguments {\n");
+  for (const char* f : kNames) std::fprintf(out, "  ArgumentPool %s;\n", f);
   std::fprintf(out, "};\n");
   for (const Mean& m : {sun, moon, planets}) {
     std::fprintf(out, "inline constexpr MathCounts k%sCounts{\"%s\", %d", m.name, m.name, m.texts);
     for (double c : m.per_call) std::fprintf(out, ", %.3f", c);
+    std::fprintf(out, "};\n");
+    for (std::size_t f = 0; f < kFunctionCount; ++f) {
+      if (m.arguments[f].empty()) continue;
+      std::fprintf(out, "inline constexpr double k%sArguments_%s[] = {", m.name, kNames[f]);
+      for (std::size_t i = 0; i < m.arguments[f].size(); ++i) {
+        std::fprintf(out, "%s%a", i % 8 == 0 ? "\n  " : " ", m.arguments[f][i]);
+        if (i + 1 < m.arguments[f].size()) std::fprintf(out, ",");
+      }
+      std::fprintf(out, "};\n");
+    }
+    std::fprintf(out, "inline constexpr MathArguments k%sArguments{", m.name);
+    for (std::size_t f = 0; f < kFunctionCount; ++f) {
+      if (m.arguments[f].empty()) {
+        std::fprintf(out, "%s{nullptr, 0}", f == 0 ? "" : ", ");
+      } else {
+        std::fprintf(out, "%s{k%sArguments_%s, %zu}", f == 0 ? "" : ", ", m.name, kNames[f],
+                     m.arguments[f].size());
+      }
+    }
     std::fprintf(out, "};\n");
     std::printf("%s:", m.name);
     for (std::size_t f = 0; f < kFunctionCount; ++f)

@@ -3,12 +3,15 @@
 // and 9 in obliquity, in the Sun's and the Moon's mean longitudes and anomalies and the Moon's
 // node, with elements in Julian centuries from 1900 January 0.5.
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 #include "library/core/constants.h"
 #include "library/core/numeric.h"
+#include "library/ephemeris/sine_cosine.h"
 
 namespace nuvari {
 namespace {
@@ -72,27 +75,101 @@ NutationElements NutationElementsAt(double T) noexcept {
 
 // The argument of a term: its multiples of the elements added in the order L, L', M, M', Omega,
 // starting from the first one present (so a lone element keeps its own value, sign of zero
-// included); a multiple of -1 subtracts the element.
-double ArgumentOf(const NutationTerm& term, const NutationElements& e) noexcept {
+// included); a multiple of -1 subtracts the element. The elements present and their multiples
+// (as doubles, the same integers exactly) are listed at compile time.
+struct ArgumentRecipe {
+  std::size_t count;
+  std::size_t element[5];
+  double multiple[5];
+};
+
+constexpr ArgumentRecipe RecipeOf(const NutationTerm& term) noexcept {
   const std::int8_t k[5] = {term.l, term.lp, term.m, term.mp, term.omega};
-  double sum = 0;
-  bool started = false;
+  ArgumentRecipe recipe{};
   for (std::size_t i = 0; i < 5; ++i) {
     if (k[i] == 0) continue;
-    const double part = k[i] * e.value[i];
-    sum = started ? sum + part : part;
-    started = true;
+    recipe.element[recipe.count] = i;
+    recipe.multiple[recipe.count] = k[i];
+    ++recipe.count;
+  }
+  return recipe;
+}
+
+template <std::size_t N>
+constexpr std::array<ArgumentRecipe, N> RecipesOf(const NutationTerm (&terms)[N]) noexcept {
+  std::array<ArgumentRecipe, N> recipes{};
+  for (std::size_t i = 0; i < N; ++i) recipes[i] = RecipeOf(terms[i]);
+  return recipes;
+}
+constexpr auto kLongitudeRecipes = RecipesOf(kLongitudeNutation);
+constexpr bool EveryTermTakesAnElement() {
+  for (const ArgumentRecipe& r : kLongitudeRecipes) {
+    if (r.count == 0) return false;
+  }
+  return true;
+}
+static_assert(EveryTermTakesAnElement());
+
+double ArgumentOf(const ArgumentRecipe& recipe, const NutationElements& e) noexcept {
+  double sum = recipe.multiple[0] * e.value[recipe.element[0]];
+  for (std::size_t j = 1; j < recipe.count; ++j) {
+    sum = sum + recipe.multiple[j] * e.value[recipe.element[j]];
   }
   return sum;
 }
 
-// Sums a nutation series in its listed order, arc seconds.
-template <std::size_t N, class Function>
-double SumNutation(const NutationTerm (&terms)[N], const NutationElements& e, double T,
-                   Function trig) noexcept {
+// Whether two terms take the same argument: the same multiples of every element.
+constexpr bool SameArgument(const NutationTerm& a, const NutationTerm& b) noexcept {
+  return a.l == b.l && a.lp == b.lp && a.m == b.m && a.mp == b.mp && a.omega == b.omega;
+}
+
+// For each obliquity term, the index of the longitude term of the same argument, whose cosine it
+// takes: the arguments are formed alike, so the cosine is that of the very same value.
+constexpr std::size_t kNoPartner = std::size(kLongitudeNutation);
+constexpr std::array<std::size_t, std::size(kObliquityNutation)> PartnersOfObliquityTerms() {
+  std::array<std::size_t, std::size(kObliquityNutation)> partner{};
+  for (std::size_t i = 0; i < std::size(kObliquityNutation); ++i) {
+    partner[i] = kNoPartner;
+    for (std::size_t j = 0; j < std::size(kLongitudeNutation); ++j) {
+      if (SameArgument(kObliquityNutation[i], kLongitudeNutation[j])) {
+        partner[i] = j;
+        break;
+      }
+    }
+  }
+  return partner;
+}
+constexpr auto kObliquityPartner = PartnersOfObliquityTerms();
+constexpr bool EveryObliquityTermHasPartner() {
+  for (std::size_t p : kObliquityPartner) {
+    if (p == kNoPartner) return false;
+  }
+  return true;
+}
+static_assert(EveryObliquityTermHasPartner());
+
+// The longitude series in its listed order, arc seconds. With `cosines`, the cosines of the
+// arguments that the obliquity series takes are kept there too, from the same reduction.
+double LongitudeSeries(const NutationElements& e, double T, double* cosines) noexcept {
+  bool wanted[std::size(kLongitudeNutation)] = {};
+  if (cosines != nullptr) {
+    for (std::size_t p : kObliquityPartner) wanted[p] = true;
+  }
+  constexpr std::size_t n = std::size(kLongitudeNutation);
+  double x[n];
+  for (std::size_t i = 0; i < n; ++i) x[i] = ArgumentOf(kLongitudeRecipes[i], e);
+  double sines[n];
+  for (std::size_t i = 0; i < n; ++i) {
+    if (wanted[i]) {
+      SineCosine(x[i], sines[i], cosines[i]);
+    } else {
+      sines[i] = std::sin(x[i]);
+    }
+  }
   double sum = 0;
-  for (const NutationTerm& term : terms) {
-    sum = sum + (term.c0 + term.c1 * T) * trig(ArgumentOf(term, e));
+  for (std::size_t i = 0; i < n; ++i) {
+    const NutationTerm& term = kLongitudeNutation[i];
+    sum = sum + (term.c0 + term.c1 * T) * sines[i];
   }
   return sum;
 }
@@ -102,11 +179,19 @@ double SumNutation(const NutationTerm (&terms)[N], const NutationElements& e, do
 NutationAngles Nutation(double D) {
   const double T = D / kDaysPerCentury;
   const NutationElements e = NutationElementsAt(T);
-  const double longitude =
-      SumNutation(kLongitudeNutation, e, T, [](double x) { return std::sin(x); });
-  const double obliquity =
-      SumNutation(kObliquityNutation, e, T, [](double x) { return std::cos(x); });
+  double cosines[std::size(kLongitudeNutation)] = {};
+  const double longitude = LongitudeSeries(e, T, cosines);
+  double obliquity = 0;
+  for (std::size_t i = 0; i < std::size(kObliquityNutation); ++i) {
+    const NutationTerm& term = kObliquityNutation[i];
+    obliquity = obliquity + (term.c0 + term.c1 * T) * cosines[kObliquityPartner[i]];
+  }
   return NutationAngles{longitude / 3600, obliquity / 3600};
+}
+
+double NutationInLongitude(double D) {
+  const double T = D / kDaysPerCentury;
+  return LongitudeSeries(NutationElementsAt(T), T, nullptr) / 3600;
 }
 
 }  // namespace nuvari

@@ -11,4 +11,7 @@ struct NutationAngles {
 // D day number.
 NutationAngles Nutation(double D);
 
+// Nutation(D).dpsi alone, the same value without the series in obliquity.
+double NutationInLongitude(double D);
+
 }  // namespace nuvari

@@ -26,7 +26,7 @@ MoonEphemeris CalcMoon(double Pie, const LocalInstant& local, double& Lng, doubl
   MoonEphemeris result{};
   const MoonPositionResult moon = MoonPosition(d);
   // The nutation and the obliquity of the instant serve the whole call; the rise and set search
-  // reuses the obliquity.
+  // reuses the obliquity, and starts from this position and nutation.
   EphemerisContext context{Pie, d};
   const NutationAngles& nutation = InstantNutation(context);
   result.longitude = CalcDegrees(moon.lambda) + nutation.dpsi;
@@ -45,7 +45,7 @@ MoonEphemeris CalcMoon(double Pie, const LocalInstant& local, double& Lng, doubl
   result.phase = LunarPhase(Pie, d, moon.lambda, moon.beta, sun.lambda, CalcRadians(sun.M));
 
   const MoonRiseSetResult events =
-      MoonRiseSet(context, d, gmt.year, gmt.month, Int(gmt.day), phi, lambda_obs);
+      MoonRiseSet(context, moon, gmt.year, gmt.month, Int(gmt.day), phi, lambda_obs);
   result.status = events.status;
   if (events.status != kRisesAndSets) return result;
   result.rise_hours = events.rise_hours;

@@ -6,6 +6,7 @@
 
 #include "library/core/calendar.h"
 #include "library/core/numeric.h"
+#include "library/ephemeris/context.h"
 #include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/ephemeris/nutation.h"
 #include "library/moon/lunar_position.h"
@@ -15,11 +16,11 @@
 namespace nuvari {
 namespace {
 
-// The Moon's rise/set geometry at the instant of day number t: from the apparent position,
-// with the horizon lowered by the semi-diameter and the refraction and raised by the parallax.
-RiseSetGeometry HorizonStep(EphemerisContext& context, double t, double phi) {
-  const MoonPositionResult moon = MoonPosition(t);
-  const double dpsi = Nutation(t).dpsi;
+// The Moon's rise/set geometry from its true position and the nutation in longitude (degrees)
+// at one instant: from the apparent position, with the horizon lowered by the semi-diameter and
+// the refraction and raised by the parallax.
+RiseSetGeometry HorizonGeometry(EphemerisContext& context, const MoonPositionResult& moon,
+                                double dpsi, double phi) {
   // Semi-diameter plus 34' of refraction less the parallax; usually slightly negative.
   const double x = 0.27249 * std::sin(moon.parallax) + 0.0098902 - moon.parallax;
   const EquatorialPosition eq =
@@ -28,20 +29,27 @@ RiseSetGeometry HorizonStep(EphemerisContext& context, double t, double phi) {
   return RiseSetHourAngles(phi, eq.delta, alpha_hours, x);
 }
 
+// The same at the instant of day number t.
+RiseSetGeometry HorizonStep(EphemerisContext& context, double t, double phi) {
+  return HorizonGeometry(context, MoonPosition(t), NutationInLongitude(t), phi);
+}
+
 bool NearGreenwichMidnight(double ut) { return ut > 23 || ut < 1; }
 
 }  // namespace
 
-MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t Y, std::int16_t Mo,
-                              double day0, double phi, double lambda_obs) {
+MoonRiseSetResult MoonRiseSet(EphemerisContext& context, const MoonPositionResult& moon,
+                              std::int16_t Y, std::int16_t Mo, double day0, double phi,
+                              double lambda_obs) {
   MoonRiseSetResult result{};
   const double d0 = DayNumber(day0, Mo, Y);  // 0 h universal time of the Greenwich date
   const double lambda_h = lambda_obs / 15;
   // Universal time of a Greenwich sidereal time on the Greenwich date.
   const auto to_universal = [&](double gst) { return UniversalTimeOfSidereal(gst, Y, Mo, day0); };
 
-  // First estimate from the position at the instant of the call.
-  RiseSetGeometry h = HorizonStep(context, d, phi);
+  // First estimate from the position and the nutation at the instant of the call, as the call
+  // has them already.
+  RiseSetGeometry h = HorizonGeometry(context, moon, InstantNutation(context).dpsi, phi);
   result.status = h.status;
   if (h.status != kRisesAndSets) return result;
   double gst_rise = ReduceOnce(h.Sr - lambda_h, 24);

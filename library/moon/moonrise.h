@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "library/ephemeris/context.h"
+#include "library/moon/lunar_position.h"
 #include "library/timecoord/rise_set_geometry.h"
 
 namespace nuvari {
@@ -21,12 +22,14 @@ struct MoonRiseSetResult {
 
 // Rising and setting of the Moon.
 //   Given:     context  the call's state, with the obliquity already prepared for the instant
-//              d  day number of the instant; Y, Mo  its Greenwich year and month
+//              moon  MoonPosition(context.day_number), the Moon at the instant
+//              Y, Mo  the instant's Greenwich year and month
 //              day0  whole Greenwich day of the month; phi  latitude, radians
 //              lambda_obs  longitude, degrees, east positive
 //   Returned:  status; when it is kRisesAndSets also the times, azimuths and flags
 //   Fails:     only where the calendar conversions fail.
-MoonRiseSetResult MoonRiseSet(EphemerisContext& context, double d, std::int16_t Y, std::int16_t Mo,
-                              double day0, double phi, double lambda_obs);
+MoonRiseSetResult MoonRiseSet(EphemerisContext& context, const MoonPositionResult& moon,
+                              std::int16_t Y, std::int16_t Mo, double day0, double phi,
+                              double lambda_obs);
 
 }  // namespace nuvari
