@@ -1,15 +1,9 @@
 #include "platform/component/activation.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/epoll.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -198,194 +192,6 @@ bool IdentityOf(const std::string& path, StoreIdentity* out) {
   return true;
 }
 
-// Counts the forks of the process; a child's copy of a StoreWatch sees a number that differs from
-// the one the watch was set up under.
-std::atomic<unsigned> fork_generation{0};
-
-void CountFork() noexcept { fork_generation.fetch_add(1, std::memory_order_relaxed); }
-
-// Tells a lookup with one system call that nothing which could change either store's identity
-// has happened since the last identity check, so that the check's stat calls can be left out.
-// It watches (inotify) every folder on the way to each store for the entry that leads on, the
-// folders themselves, and the store files; and the mount table, for a mount over any of them.
-// Whatever it cannot follow (a relative path, a symbolic link on the way, "." or "..", a limit
-// on watches, a process forked from the one that set it up) leaves it unarmed, and the lookup
-// checks the identity with stat as it does without it. Events for other entries of the folders
-// are read and passed over. All of it runs under StoreLock.
-class StoreWatch {
- public:
-  StoreWatch() {
-    static const int registered = ::pthread_atfork(nullptr, nullptr, CountFork);
-    (void)registered;
-  }
-  ~StoreWatch() { Disarm(); }
-  StoreWatch(const StoreWatch&) = delete;
-  StoreWatch& operator=(const StoreWatch&) = delete;
-
-  // True when the watch was armed for these paths before the last identity check that kept the
-  // stores, and nothing that concerns them has happened since.
-  bool Quiet(const std::string& path, const std::string& system_path) {
-    if (!validated_ || !Owned() || path != path_ || system_path != system_path_) return false;
-    epoll_event ready[2];
-    const int n = ::epoll_wait(epoll_, ready, 2, 0);
-    if (n == 0) return true;
-    if (n < 0 || !DrainQuietly(ready, n)) {
-      Disarm();
-      return false;
-    }
-    return true;
-  }
-
-  // Before an identity check: events so far are read (any that concerns the stores unarms the
-  // watch), and an unarmed watch is set up anew, so that every change from here on is seen.
-  void Prepare(const std::string& path, const std::string& system_path) {
-    validated_ = false;
-    if (armed_ && (!Owned() || path != path_ || system_path != system_path_)) Disarm();
-    if (armed_) {
-      epoll_event ready[2];
-      const int n = ::epoll_wait(epoll_, ready, 2, 0);
-      if (n < 0 || (n > 0 && !DrainQuietly(ready, n))) Disarm();
-    }
-    if (!armed_) Arm(path, system_path);
-  }
-
-  // After an identity check that kept the stores: from now on Quiet may answer for them.
-  void Validate() noexcept { validated_ = armed_; }
-
- private:
-  static constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                                                 IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF |
-                                                 IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
-  static constexpr std::uint32_t kFileEvents =
-      IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
-
-  // One watch: a folder, whose entry `entry` leads on, or a store file (`entry` empty).
-  struct Watched {
-    int wd;
-    std::string entry;
-    bool file;
-  };
-
-  bool Owned() const noexcept {
-    return armed_ && generation_ == fork_generation.load(std::memory_order_relaxed);
-  }
-
-  void Arm(const std::string& path, const std::string& system_path) {
-    Disarm();
-    generation_ = fork_generation.load(std::memory_order_relaxed);
-    inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    mounts_ = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
-    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
-    if (inotify_ < 0 || mounts_ < 0 || epoll_ < 0) return Disarm();
-    epoll_event on_inotify{};
-    on_inotify.events = EPOLLIN;
-    on_inotify.data.fd = inotify_;
-    epoll_event on_mounts{};
-    on_mounts.events = EPOLLPRI | EPOLLERR;
-    on_mounts.data.fd = mounts_;
-    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, inotify_, &on_inotify) != 0 ||
-        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, mounts_, &on_mounts) != 0) {
-      return Disarm();
-    }
-    if (path.empty() || !WatchPath(path)) return Disarm();
-    if (!system_path.empty() && system_path != path && !WatchPath(system_path)) return Disarm();
-    path_ = path;
-    system_path_ = system_path;
-    armed_ = true;
-  }
-
-  void Disarm() noexcept {
-    for (int* fd : {&epoll_, &inotify_, &mounts_}) {
-      if (*fd >= 0) ::close(*fd);  // a forked child closes its own copies only
-      *fd = -1;
-    }
-    watched_.clear();
-    armed_ = false;
-    validated_ = false;
-  }
-
-  // Watches each folder from the root down for the entry that leads to `path`, then the file.
-  // Each folder is watched before its entry is examined, so that a change of the entry after
-  // the examination is seen. False for what cannot be followed.
-  bool WatchPath(const std::string& path) {
-    if (path.empty() || path[0] != '/') return false;
-    std::string folder = "/";
-    std::size_t at = 1;
-    while (true) {
-      while (at < path.size() && path[at] == '/') ++at;
-      if (at >= path.size()) return false;  // a folder's name, not a file's
-      std::size_t end = path.find('/', at);
-      if (end == std::string::npos) end = path.size();
-      const std::string entry = path.substr(at, end - at);
-      if (entry == "." || entry == "..") return false;
-      const int wd = ::inotify_add_watch(inotify_, folder.c_str(), kFolderEvents);
-      if (wd < 0) return false;
-      watched_.push_back({wd, entry, false});
-      const std::string next = folder + entry;
-      struct stat status;
-      if (::lstat(next.c_str(), &status) != 0) {
-        // What is missing from here on appears through this folder's entry.
-        return errno == ENOENT || errno == ENOTDIR;
-      }
-      if (S_ISLNK(status.st_mode)) return false;
-      std::size_t rest = end;
-      while (rest < path.size() && path[rest] == '/') ++rest;
-      if (rest >= path.size()) {
-        if (end < path.size()) return false;  // a trailing slash
-        const int file = ::inotify_add_watch(inotify_, next.c_str(), kFileEvents);
-        if (file < 0) return false;
-        watched_.push_back({file, std::string(), true});
-        return true;
-      }
-      if (!S_ISDIR(status.st_mode)) return true;  // the path ends here, through this entry
-      folder = next + "/";
-      at = rest;
-    }
-  }
-
-  // Reads what is ready: false when any of it may concern the stores (the mount table changed,
-  // the queue overflowed, an event for a watched file or folder or for an entry on the way).
-  bool DrainQuietly(const epoll_event* ready, int n) {
-    bool quiet = true;
-    for (int i = 0; i < n; ++i) {
-      if (ready[i].data.fd != inotify_) quiet = false;  // the mount table
-    }
-    alignas(inotify_event) char buffer[4096];
-    while (true) {
-      const ssize_t got = ::read(inotify_, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return quiet && (got == 0 || errno == EAGAIN || errno == EWOULDBLOCK);
-      for (ssize_t at = 0; at < got;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (Concerns(*event)) quiet = false;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-  }
-
-  bool Concerns(const inotify_event& event) const {
-    if ((event.mask & IN_Q_OVERFLOW) != 0) return true;
-    const std::string_view name = event.len > 0 ? std::string_view(event.name) : "";
-    bool known = false;
-    for (const Watched& w : watched_) {
-      if (w.wd != event.wd) continue;
-      known = true;
-      if (w.file || name.empty() || name == w.entry) return true;
-    }
-    return !known;
-  }
-
-  int inotify_ = -1;
-  int mounts_ = -1;
-  int epoll_ = -1;
-  bool armed_ = false;
-  bool validated_ = false;
-  unsigned generation_ = 0;
-  std::string path_;
-  std::string system_path_;
-  std::vector<Watched> watched_;
-};
-
 // Both stores as last read, the user's and the system-wide one read after it, by path and
 // identity, so that objects after the first are created without reading and parsing them again.
 // Only stores that read well and had settled are kept.
@@ -395,7 +201,6 @@ struct StoreCache {
   StoreIdentity identity;
   StoreIdentity system_identity;
   std::shared_ptr<const RegistryContents> contents;
-  StoreWatch watch;
 };
 
 std::mutex& StoreLock() {
@@ -412,15 +217,6 @@ StoreCache& Store() {
 HResult Contents(std::shared_ptr<const RegistryContents>* out) {
   const std::string path = RegistryPath();
   const std::string system_path = SystemRegistryPath();
-  std::lock_guard<std::mutex> guard(StoreLock());
-  StoreCache& cache = Store();
-  const bool same_paths =
-      cache.contents != nullptr && cache.path == path && cache.system_path == system_path;
-  if (same_paths && cache.watch.Quiet(path, system_path)) {
-    *out = cache.contents;
-    return kOk;
-  }
-  cache.watch.Prepare(path, system_path);
   const std::int64_t now = Now();
   StoreIdentity identity;
   StoreIdentity system_identity;
@@ -428,9 +224,11 @@ HResult Contents(std::shared_ptr<const RegistryContents>* out) {
                      (system_path.empty() || IdentityOf(system_path, &system_identity));
   const bool settled =
       known && now - Newest(identity) >= kSettledNs && now - Newest(system_identity) >= kSettledNs;
-  if (known && same_paths && cache.identity == identity &&
+  std::lock_guard<std::mutex> guard(StoreLock());
+  StoreCache& cache = Store();
+  if (known && cache.contents != nullptr && cache.path == path &&
+      cache.system_path == system_path && cache.identity == identity &&
       cache.system_identity == system_identity) {
-    cache.watch.Validate();
     *out = cache.contents;
     return kOk;
   }
@@ -446,7 +244,6 @@ HResult Contents(std::shared_ptr<const RegistryContents>* out) {
     cache.identity = identity;
     cache.system_identity = system_identity;
     cache.contents = contents;
-    cache.watch.Validate();
   } else {
     cache.contents.reset();
   }
