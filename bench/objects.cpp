@@ -3,9 +3,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "bench/inputs.h"
 #include "platform/component/activation.h"
@@ -13,16 +17,31 @@
 namespace bench {
 namespace {
 
+// The private store's folder, removed with what the store left in it when the program ends.
+struct StoreFolder {
+  std::string path;
+  ~StoreFolder() {
+    if (path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 void Register() {
+  static StoreFolder folder;
   static const bool done = [] {
-    char folder[] = "/tmp/nuvari-bench-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) std::abort();
-    static std::string store = std::string(folder) + "/registry";
+    char name[] = "/tmp/nuvari-bench-XXXXXX";
+    if (::mkdtemp(name) == nullptr) std::abort();
+    folder.path = name;
+    static std::string store = folder.path + "/registry";
     ::setenv("COMPONENT_REGISTRY", store.c_str(), 1);
     if (component::Failed(component::RegisterServerFile(NUVARI_LIBRARY_FILE, false))) {
       std::fprintf(stderr, "cannot register %s\n", NUVARI_LIBRARY_FILE);
       std::abort();
     }
+    // Activation keeps a store only once it is older than 100 ms (till then each lookup reads
+    // it again), and creation after the first object is what the benchmarks time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     return true;
   }();
   (void)done;

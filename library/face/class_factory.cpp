@@ -22,7 +22,10 @@ long TakeOne(std::atomic<long>& count) noexcept {
 // Lives as long as the library. Its references and the server locks are counted here and on
 // the server's count; a Release or an unlock beyond what was taken is refused, so that a host's
 // mistake cannot bring the server's count below its live objects and let the library go.
-class Nuvari1ClassObject final : public component::ClassFactory {
+//
+// Its counts change at every creation by class identifier: the object has a cache line of its
+// own, away from what calls on other threads read.
+class alignas(64) Nuvari1ClassObject final : public component::ClassFactory {
  public:
   component::HResult QueryInterface(const component::Guid& iid, void** out) noexcept override {
     if (out == nullptr) return component::kNullPointer;

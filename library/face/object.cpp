@@ -28,6 +28,39 @@ const component::InterfaceDescription& Description() noexcept {
   return Nuvari2TypeLibrary().interface_description;
 }
 
+// The type description that every GetTypeInfo hands out, made at the first request: only its
+// reference count ever changes, so one object serves all callers on all threads. It lives in the
+// component layer and holds its own copy of the description, so a host may keep it after this
+// library has been unloaded; the library's own reference goes when the library does.
+class SharedTypeInfo {
+ public:
+  ~SharedTypeInfo() {
+    if (component::TypeInfo* info = info_.exchange(nullptr)) info->Release();
+  }
+  // One reference for the caller in *out.
+  HResult Get(component::TypeInfo** out) noexcept {
+    component::TypeInfo* info = info_.load(std::memory_order_acquire);
+    if (info == nullptr) {
+      component::TypeInfo* fresh = nullptr;
+      const HResult hr = component::CreateTypeInfo(Nuvari2TypeLibrary(), &fresh);
+      if (component::Failed(hr)) return hr;
+      if (info_.compare_exchange_strong(info, fresh, std::memory_order_acq_rel)) {
+        info = fresh;
+      } else {
+        fresh->Release();  // another thread's came first
+      }
+    }
+    info->AddRef();
+    *out = info;
+    return kOk;
+  }
+
+ private:
+  std::atomic<component::TypeInfo*> info_{nullptr};
+};
+
+SharedTypeInfo shared_type_info;
+
 class Nuvari1 final : public _nuvari1 {
  public:
   Nuvari1() noexcept : pie_(4.0 * std::atan(1.0)) { ServerAddRef(); }
@@ -66,7 +99,7 @@ class Nuvari1 final : public _nuvari1 {
     if (out == nullptr) return NullArgument("GetTypeInfo");
     *out = nullptr;
     if (index != 0) return component::kInvalidArgument;
-    return component::CreateTypeInfo(Nuvari2TypeLibrary(), out);
+    return shared_type_info.Get(out);
   }
   HResult GetIDsOfNames(const char16_t* const* names, std::uint32_t count,
                         std::int32_t* ids) noexcept override {

@@ -218,13 +218,15 @@ ElementTable Evaluate(const ElementRecords& records, double T) noexcept {
 // The last element file this thread parsed, byte for byte, with its numbers: the same bytes give
 // the same numbers, so a call that reads them again skips the parse. Only a file that fits the
 // stack buffer and parsed without a fault is kept.
+// Plain data without initialisers, so that each thread's copy starts zeroed without a
+// constructor: no initialisation check on the way to it.
 struct LastElementFile {
-  std::size_t size = 0;  // 0: none kept
+  std::size_t size;  // 0: none kept
   char bytes[kStackBufferSize];
   ElementRecords records;
 };
 
-thread_local LastElementFile last_file;
+thread_local constinit LastElementFile last_file{};
 
 // The element file beside the library; the module's path does not change while it is loaded.
 struct ElementFileName {
@@ -286,8 +288,44 @@ std::size_t ElementFilePath(char* buffer, std::size_t capacity) noexcept {
 
 void SetElementFileForTesting(const char* path) noexcept { testing_path.store(path); }
 
+namespace {
+
+// Reads the open file as a regular file of the size that fstat gives (at most kMaxFileBytes)
+// from its start, into `stack_buffer` or, when it is larger, into `heap_buffer`; closes it and
+// gives the text.
+std::string_view ReadMeasured(FileDescriptor& file, const char* path,
+                              char (&stack_buffer)[kStackBufferSize],
+                              std::unique_ptr<char[]>& heap_buffer) {
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) ThrowFileNotFound(path, std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) ThrowFileNotFound(path, "not a regular file");
+
+  const auto file_size = static_cast<std::size_t>(status.st_size);
+  const std::size_t wanted = file_size < kMaxFileBytes ? file_size : kMaxFileBytes;
+  char* buffer = stack_buffer;
+  if (wanted > sizeof(stack_buffer)) {
+    heap_buffer = std::make_unique<char[]>(wanted);
+    buffer = heap_buffer.get();
+  }
+  // A regular file gives all it has to one read; the loop covers a file that is being written.
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t n = ::pread(file.get(), buffer + got, wanted - got, static_cast<off_t>(got));
+    if (n == 0) break;  // the file shrank since it was measured
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileNotFound(path, std::strerror(errno));
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  file.Close();  // closed before any value is parsed or computed
+  return std::string_view(buffer, got);
+}
+
+}  // namespace
+
 ElementTable ReadElementTable(double T) {
-  const char* path = testing_path.load();
+  const char* path = testing_path.load(std::memory_order_acquire);
   if (path == nullptr) {
     static const ElementFileName beside_library;
     if (beside_library.length == 0) {
@@ -301,40 +339,54 @@ ElementTable ReadElementTable(double T) {
   // Non-blocking, so that a pipe or device under the file's name cannot stall the call.
   FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) ThrowFileNotFound(path, std::strerror(errno));
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0) ThrowFileNotFound(path, std::strerror(errno));
-  if (!S_ISREG(status.st_mode)) ThrowFileNotFound(path, "not a regular file");
 
-  const auto file_size = static_cast<std::size_t>(status.st_size);
-  const std::size_t wanted = file_size < kMaxFileBytes ? file_size : kMaxFileBytes;
+  // The usual case without measuring the file first: read from its start until the end (a read
+  // of nothing) into the stack buffer. Reading at an offset fails at once for a pipe or a
+  // terminal, and a folder refuses it; a device that gives nothing or fills the buffer, a file
+  // that does not fit, and every failure take the measured way, which tells them apart as it
+  // always has.
   char stack_buffer[kStackBufferSize];
-  std::unique_ptr<char[]> heap_buffer;
-  char* buffer = stack_buffer;
-  if (wanted > sizeof(stack_buffer)) {
-    heap_buffer = std::make_unique<char[]>(wanted);
-    buffer = heap_buffer.get();
-  }
-  // A regular file gives all it has to one read; the loop covers a file that is being written.
   std::size_t got = 0;
-  while (got < wanted) {
-    const ssize_t n = ::read(file.get(), buffer + got, wanted - got);
-    if (n == 0) break;  // the file shrank since it was measured
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileNotFound(path, std::strerror(errno));
+  bool to_end = false;
+  while (got < sizeof(stack_buffer)) {
+    const ssize_t n = ::pread(file.get(), stack_buffer + got, sizeof(stack_buffer) - got,
+                              static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      to_end = n == 0;
+      break;
     }
     got += static_cast<std::size_t>(n);
   }
-  file.Close();  // closed before any value is parsed or computed
 
-  const std::string_view text(buffer, got);
-  if (buffer != stack_buffer || got == 0) return ParseElements(text, T, path);
   LastElementFile& last = last_file;
-  if (last.size != got || std::memcmp(last.bytes, buffer, got) != 0) {
+  const bool same_as_last =
+      to_end && got > 0 && last.size == got && std::memcmp(last.bytes, stack_buffer, got) == 0;
+  if (same_as_last) {
+    // The bytes of the last file that this thread measured and parsed: the numbers are kept.
+    file.Close();
+    return Evaluate(last.records, T);
+  }
+
+  // New bytes are parsed only from a file that is what it seems: a regular file of the size that
+  // was read. Anything else is read again the measured way.
+  std::unique_ptr<char[]> heap_buffer;
+  std::string_view text;
+  struct stat status {};
+  if (to_end && got > 0 && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::size_t>(status.st_size) == got) {
+    file.Close();  // closed before any value is parsed or computed
+    text = std::string_view(stack_buffer, got);
+  } else {
+    text = ReadMeasured(file, path, stack_buffer, heap_buffer);
+  }
+
+  if (text.data() != stack_buffer || text.empty()) return ParseElements(text, T, path);
+  if (last.size != text.size() || std::memcmp(last.bytes, text.data(), text.size()) != 0) {
     last.size = 0;  // kept again only once the new bytes have parsed
     ParseRecords(text, path, last.records);
-    std::memcpy(last.bytes, buffer, got);
-    last.size = got;
+    std::memcpy(last.bytes, text.data(), text.size());
+    last.size = text.size();
   }
   return Evaluate(last.records, T);
 }

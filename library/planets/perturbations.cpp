@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <span>
 
 #include "library/core/constants.h"
@@ -64,38 +66,92 @@ double& At(TrigValues& values, Trig which) noexcept {
   return values[static_cast<std::size_t>(which)];
 }
 
-TrigValues ComputeTrigValues(const OuterArguments& o) noexcept {
+// The values that a planet's series use, taken from its tables, so that no sine or cosine is
+// computed that none of its terms multiplies.
+using TrigSet = std::uint32_t;
+static_assert(static_cast<unsigned>(Trig::Count) <= 32);
+
+constexpr TrigSet Bit(Trig which) noexcept { return TrigSet{1} << static_cast<unsigned>(which); }
+constexpr bool Needs(TrigSet set, Trig which) noexcept { return (set & Bit(which)) != 0; }
+// A sine and a cosine of one argument go together (the compiler makes them one call).
+constexpr bool NeedsEither(TrigSet set, Trig sine, Trig cosine) noexcept {
+  return Needs(set, sine) || Needs(set, cosine);
+}
+
+constexpr TrigSet UsedBy(std::initializer_list<std::span<const SeriesTerm>> series) noexcept {
+  TrigSet used = 0;
+  for (const std::span<const SeriesTerm> terms : series) {
+    for (const SeriesTerm& term : terms) used |= Bit(term.a) | Bit(term.b);
+  }
+  return used;
+}
+
+constexpr TrigSet kJupiterTrig = UsedBy({perturbation::kJupiterJ1, perturbation::kJupiterJ2,
+                                         perturbation::kJupiterJ3, perturbation::kJupiterJ4});
+constexpr TrigSet kSaturnTrig =
+    UsedBy({perturbation::kSaturnS1, perturbation::kSaturnS2, perturbation::kSaturnS3,
+            perturbation::kSaturnS4, perturbation::kSaturnS5});
+
+// The values in `needed` (with the partner of a sine or cosine); the others stay zero, and no
+// term reads them.
+TrigValues ComputeTrigValues(const OuterArguments& o, TrigSet needed) noexcept {
   TrigValues t{};
   const double zeta = o.Q - o.P;
   const double chi = o.S - o.Q;
   At(t, Trig::One) = 1;
-  At(t, Trig::SinQ) = std::sin(o.Q);
-  At(t, Trig::CosQ) = std::cos(o.Q);
-  At(t, Trig::Sin2Q) = std::sin(2 * o.Q);
-  At(t, Trig::Cos2Q) = std::cos(2 * o.Q);
-  At(t, Trig::Sin3Q) = std::sin(3 * o.Q);
-  At(t, Trig::Cos3Q) = std::cos(3 * o.Q);
-  At(t, Trig::Sin4Q) = std::sin(4 * o.Q);
-  At(t, Trig::Cos4Q) = std::cos(4 * o.Q);
-  At(t, Trig::SinV) = std::sin(o.V);
-  At(t, Trig::CosV) = std::cos(o.V);
-  At(t, Trig::Sin2V) = std::sin(2 * o.V);
-  At(t, Trig::Cos2V) = std::cos(2 * o.V);
-  At(t, Trig::SinW) = std::sin(o.W);
-  At(t, Trig::SinZeta) = std::sin(zeta);
-  At(t, Trig::CosZeta) = std::cos(zeta);
-  At(t, Trig::Sin2Zeta) = std::sin(2 * zeta);
-  At(t, Trig::Cos2Zeta) = std::cos(2 * zeta);
-  At(t, Trig::Sin3Zeta) = std::sin(3 * zeta);
-  At(t, Trig::Cos3Zeta) = std::cos(3 * zeta);
-  At(t, Trig::Sin4Zeta) = std::sin(4 * zeta);
-  At(t, Trig::Cos4Zeta) = std::cos(4 * zeta);
-  At(t, Trig::Sin5Zeta) = std::sin(5 * zeta);
-  At(t, Trig::Cos5Zeta) = std::cos(5 * zeta);
-  At(t, Trig::Sin2Chi) = std::sin(2 * chi);
-  At(t, Trig::Cos2Chi) = std::cos(2 * chi);
-  At(t, Trig::Sin3Chi) = std::sin(3 * chi);
-  At(t, Trig::Cos3Chi) = std::cos(3 * chi);
+  if (NeedsEither(needed, Trig::SinQ, Trig::CosQ)) {
+    At(t, Trig::SinQ) = std::sin(o.Q);
+    At(t, Trig::CosQ) = std::cos(o.Q);
+  }
+  if (NeedsEither(needed, Trig::Sin2Q, Trig::Cos2Q)) {
+    At(t, Trig::Sin2Q) = std::sin(2 * o.Q);
+    At(t, Trig::Cos2Q) = std::cos(2 * o.Q);
+  }
+  if (NeedsEither(needed, Trig::Sin3Q, Trig::Cos3Q)) {
+    At(t, Trig::Sin3Q) = std::sin(3 * o.Q);
+    At(t, Trig::Cos3Q) = std::cos(3 * o.Q);
+  }
+  if (NeedsEither(needed, Trig::Sin4Q, Trig::Cos4Q)) {
+    At(t, Trig::Sin4Q) = std::sin(4 * o.Q);
+    At(t, Trig::Cos4Q) = std::cos(4 * o.Q);
+  }
+  if (NeedsEither(needed, Trig::SinV, Trig::CosV)) {
+    At(t, Trig::SinV) = std::sin(o.V);
+    At(t, Trig::CosV) = std::cos(o.V);
+  }
+  if (NeedsEither(needed, Trig::Sin2V, Trig::Cos2V)) {
+    At(t, Trig::Sin2V) = std::sin(2 * o.V);
+    At(t, Trig::Cos2V) = std::cos(2 * o.V);
+  }
+  if (Needs(needed, Trig::SinW)) At(t, Trig::SinW) = std::sin(o.W);
+  if (NeedsEither(needed, Trig::SinZeta, Trig::CosZeta)) {
+    At(t, Trig::SinZeta) = std::sin(zeta);
+    At(t, Trig::CosZeta) = std::cos(zeta);
+  }
+  if (NeedsEither(needed, Trig::Sin2Zeta, Trig::Cos2Zeta)) {
+    At(t, Trig::Sin2Zeta) = std::sin(2 * zeta);
+    At(t, Trig::Cos2Zeta) = std::cos(2 * zeta);
+  }
+  if (NeedsEither(needed, Trig::Sin3Zeta, Trig::Cos3Zeta)) {
+    At(t, Trig::Sin3Zeta) = std::sin(3 * zeta);
+    At(t, Trig::Cos3Zeta) = std::cos(3 * zeta);
+  }
+  if (NeedsEither(needed, Trig::Sin4Zeta, Trig::Cos4Zeta)) {
+    At(t, Trig::Sin4Zeta) = std::sin(4 * zeta);
+    At(t, Trig::Cos4Zeta) = std::cos(4 * zeta);
+  }
+  if (NeedsEither(needed, Trig::Sin5Zeta, Trig::Cos5Zeta)) {
+    At(t, Trig::Sin5Zeta) = std::sin(5 * zeta);
+    At(t, Trig::Cos5Zeta) = std::cos(5 * zeta);
+  }
+  if (NeedsEither(needed, Trig::Sin2Chi, Trig::Cos2Chi)) {
+    At(t, Trig::Sin2Chi) = std::sin(2 * chi);
+    At(t, Trig::Cos2Chi) = std::cos(2 * chi);
+  }
+  if (NeedsEither(needed, Trig::Sin3Chi, Trig::Cos3Chi)) {
+    At(t, Trig::Sin3Chi) = std::sin(3 * chi);
+    At(t, Trig::Cos3Chi) = std::cos(3 * chi);
+  }
   return t;
 }
 
@@ -131,7 +187,7 @@ void Mars(const MeanAnomalies& m, double ME, Perturbations& p) noexcept {
 }
 
 void Jupiter(const OuterArguments& o, double e, Perturbations& p) noexcept {
-  TrigValues t = ComputeTrigValues(o);
+  TrigValues t = ComputeTrigValues(o, kJupiterTrig);
   p.dL = CalcRadians(SumSeries(perturbation::kJupiterJ1, t, o.v));
   p.de = 1e-7 * SumSeries(perturbation::kJupiterJ2, t, o.v);
   const double q = CalcRadians(SumSeries(perturbation::kJupiterJ3, t, o.v));
@@ -140,7 +196,7 @@ void Jupiter(const OuterArguments& o, double e, Perturbations& p) noexcept {
 }
 
 void Saturn(const OuterArguments& o, double e, Perturbations& p) noexcept {
-  TrigValues t = ComputeTrigValues(o);
+  TrigValues t = ComputeTrigValues(o, kSaturnTrig);
   p.dL = CalcRadians(SumSeries(perturbation::kSaturnS1, t, o.v));
   p.de = 1e-7 * SumSeries(perturbation::kSaturnS2, t, o.v);
   const double q = CalcRadians(SumSeries(perturbation::kSaturnS3, t, o.v));

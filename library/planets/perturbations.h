@@ -16,6 +16,13 @@ struct Perturbations {
   double dbeta = 0.0;    // heliocentric latitude, radians
 };
 
+// True when the planet's corrections depend on the pass's mean anomalies (Mercury to Mars).
+// Those of Jupiter to Neptune are functions of T and e alone, and Pluto has none, so one
+// computation serves both passes of a call.
+constexpr bool PerturbationsFollowAnomalies(Planet planet) noexcept {
+  return planet <= Planet::kMars;
+}
+
 // Corrections for planet `planet` in one pass.
 //   Given:     planet  (Pluto gets none); T  centuries from
 //              1900 January 0.5; m  the pass's mean anomalies M1..M8, radians, not reduced;

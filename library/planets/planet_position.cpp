@@ -44,13 +44,16 @@ struct PassResult {
   double delta;    // distance from the Earth
 };
 
+// One pass. `fixed` holds the corrections of a planet whose corrections do not follow the mean
+// anomalies, computed once for both passes; null for Mercury to Mars, whose corrections the pass
+// computes from its own anomalies.
 PassResult RunPass(double pie, double T, Planet planet, const ElementTable& table, double tau,
-                   double ME, double LE, double R) {
+                   double ME, double LE, double R, const Perturbations* fixed) {
   const auto k = static_cast<std::size_t>(NumberOf(planet));
   const PlanetElements& el = table.planet[k];
   MeanAnomalies m;
   ComputeMeanAnomalies(table, tau, m);
-  const Perturbations p = ComputePerturbations(planet, T, m, ME, el.e);
+  const Perturbations p = fixed != nullptr ? *fixed : ComputePerturbations(planet, T, m, ME, el.e);
 
   const double e = el.e + p.de;
   CheckEccentricity(planet, e, "a corrected eccentricity");
@@ -94,14 +97,23 @@ PlanetPosition ComputePlanetPosition(double pie, double D, Planet planet,
   PlanetPosition out{};
   out.LE = LE;
   out.R = R;
+  // The corrections of Jupiter to Neptune (and Pluto's none) are the same in both passes.
+  Perturbations fixed;
+  const Perturbations* shared = nullptr;
+  if (!PerturbationsFollowAnomalies(planet)) {
+    const MeanAnomalies unused{};
+    fixed = ComputePerturbations(planet, T, unused, ME,
+                                 table.planet[static_cast<std::size_t>(NumberOf(planet))].e);
+    shared = &fixed;
+  }
   // First pass at the instant of the call, second at the instant less the light-time.
-  const PassResult first = RunPass(pie, T, planet, table, 0.0, ME, LE, R);
+  const PassResult first = RunPass(pie, T, planet, table, 0.0, ME, LE, R, shared);
   out.l1 = first.l_prime;
   out.psi1 = first.psi;
   out.r1 = first.r;
   out.delta1 = first.delta;
   const PassResult second =
-      RunPass(pie, T, planet, table, first.delta * kLightDaysPerAu, ME, LE, R);
+      RunPass(pie, T, planet, table, first.delta * kLightDaysPerAu, ME, LE, R, shared);
   out.l_prime = second.l_prime;
   out.delta = second.delta;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "library/face/boundary.h"
@@ -147,6 +148,33 @@ TEST_F(ObjectTest, TypeInfoListsTheMembersAndParametersInTableOrder) {
   EXPECT_EQ(last.type, component::VarType::kBool);
   component::TypeInfo* none = nullptr;
   EXPECT_EQ(object->GetTypeInfo(1, &none), component::kInvalidArgument);
+}
+
+// Threads that ask their own objects for the type description at once each get a working one,
+// which stays usable after the object that gave it has gone.
+TEST_F(ObjectTest, TypeInfoServesEveryThreadAndOutlivesItsObject) {
+  constexpr int kThreads = 6;
+  std::vector<component::Ptr<component::TypeInfo>> infos(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, &infos, t] {
+      auto object = NewObject();
+      if (object) object->GetTypeInfo(0, infos[static_cast<std::size_t>(t)].Put());
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& info : infos) {
+    ASSERT_TRUE(info);
+    component::MemberInfo sun;
+    ASSERT_EQ(info->GetMember(19, &sun), component::kOk);
+    EXPECT_EQ(std::u16string(sun.name), u"CalcSun");
+    const char16_t* name = u"calcplanets";
+    std::int32_t id = 0;
+    ASSERT_EQ(info->GetIDsOfNames(&name, 1, &id), component::kOk);
+    component::MemberInfo planets;
+    ASSERT_EQ(info->GetMember(20, &planets), component::kOk);
+    EXPECT_EQ(id, planets.dispid);
+  }
 }
 
 TEST_F(ObjectTest, NamedArgumentsInAnyOrderSeeTheSameOutputsAsTheTable) {

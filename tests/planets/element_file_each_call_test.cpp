@@ -61,5 +61,36 @@ TEST(ElementFileOnEachCall, ReadsTheFileAsItIsNow) {
   ExpectSameLongitudes(ReadElementTable(0.7), ParseText(edited, 0.7));
 }
 
+// Files that end just before, at and just after the end of the reader's stack buffer, with the
+// last byte of the text the last digit of Pluto's magnitude: read twice, and again after that
+// digit alone has changed, each read gives the whole file's numbers.
+class ElementFileSizeTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ElementFileSizeTest, ReadsTheLastByte) {
+  std::string records = ReadWhole(DeliveredFile());
+  while (!records.empty() && records.back() == '\n') records.pop_back();
+  ASSERT_EQ(records.back(), '0');
+  const std::size_t size = GetParam();
+  ASSERT_GT(size, records.size());
+  const std::string text = std::string(size - records.size(), '\n') + records;
+  std::string edited = text;
+  edited.back() = '7';
+
+  ElementFolder folder;
+  const std::string* const reads[] = {&text, &text, &edited, &edited};
+  for (const std::string* contents : reads) {
+    folder.UseContents(*contents);
+    const ElementTable read = ReadElementTable(0.5);
+    const ElementTable parsed = ParseText(*contents, 0.5);
+    ExpectSameLongitudes(read, parsed);
+    EXPECT_EQ(read.planet[8].v0, parsed.planet[8].v0);
+  }
+  EXPECT_NE(ParseText(text, 0.5).planet[8].v0, ParseText(edited, 0.5).planet[8].v0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheStackBuffer, ElementFileSizeTest,
+                         ::testing::Values(std::size_t{4096}, std::size_t{8191}, std::size_t{8192},
+                                           std::size_t{8193}));
+
 }  // namespace
 }  // namespace nuvari

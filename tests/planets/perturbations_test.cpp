@@ -79,6 +79,8 @@ TEST(Perturbations, OuterPlanetsIgnoreTheMeanAnomalies) {
     const bool same = a.dlambda == b.dlambda && a.dr == b.dr && a.dL == b.dL && a.dM == b.dM &&
                       a.de == b.de && a.da == b.da && a.dbeta == b.dbeta;
     EXPECT_EQ(same, planet >= 4) << planet;
+    // The position computes these once for both passes on this ground.
+    EXPECT_EQ(same, !PerturbationsFollowAnomalies(static_cast<Planet>(planet))) << planet;
   }
 }
 
