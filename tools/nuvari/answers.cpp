@@ -231,14 +231,15 @@ Record SunDay(Observer& w, local_days day) {
   r.Add(Event(clock, "rise_time", "sunrise", rise, true, "sunrise", absent));
   r.Add(Event(clock, "set_time", "sunset", set, true, "sunset", absent));
   if (rise_a != nullptr) {
-    r.Add(Number("rise_azimuth", "azimuth of rising", rise_a->rise_azimuth, 1, "degrees", "az"));
+    r.Add(
+        Number("rise_azimuth", "azimuth of rising", rise_a->rise_azimuth, 1, "degrees", "az rise"));
   } else {
-    r.Add(None("rise_azimuth", "azimuth of rising", absent, "az"));
+    r.Add(None("rise_azimuth", "azimuth of rising", absent, "az rise"));
   }
   if (set_a != nullptr) {
-    r.Add(Number("set_azimuth", "azimuth of setting", set_a->set_azimuth, 1, "degrees", "az"));
+    r.Add(Number("set_azimuth", "azimuth of setting", set_a->set_azimuth, 1, "degrees", "az set"));
   } else {
-    r.Add(None("set_azimuth", "azimuth of setting", absent, "az"));
+    r.Add(None("set_azimuth", "azimuth of setting", absent, "az set"));
   }
   r.Add(Event(clock, "dawn_time", "twilight begins", dawn, false, "dawn", absent));
   if (dawn) r.fields.back().unit += ", Sun 18\u00b0 below";
@@ -248,6 +249,19 @@ Record SunDay(Observer& w, local_days day) {
     const auto length = date::floor<seconds>(*set - *rise);
     r.Add(Field{"day_length_hours", "day length", date::format("%T", length), "h:m:s",
                 Round(static_cast<double>(length.count()) / 3600, 4), "day length"});
+  } else if (!rise && !set && !w.SunOn(sys_days{day.time_since_epoch()}).rises) {
+    // No rising or setting that day: the Sun's altitude at local noon tells which.
+    const sys_seconds noon = o.zone.ToGreenwich(local_seconds{day} + std::chrono::hours{12});
+    const GreenwichMinute m = MinuteOf(noon);
+    const SunAnswer n = w.object().Sun(m, o.longitude, o.latitude);
+    const bool up =
+        w.object().AltAzimuth(m, o.longitude, o.latitude, n.apparent_ra, n.apparent_dec).altitude >
+        0;
+    for (Field& f : r.fields) {
+      if (f.key == "rise_time" || f.key == "set_time") f.shown = up ? "up all day" : "down all day";
+    }
+    r.Add(Field{"day_length_hours", "day length", up ? "24:00:00" : "00:00:00", "h:m:s",
+                up ? 24.0 : 0.0, "day length"});
   } else {
     r.Add(None("day_length_hours", "day length", absent, "day length"));
   }
@@ -309,15 +323,29 @@ Record MoonDay(Observer& w, local_days day) {
   r.Add(Text("trend", "waxing or waning", waxing ? "waxing" : "waning"));
   r.Add(Text("phase", "phase", PhaseName(at.illuminated_percent, waxing), "", "phase"));
   r.Add(Number("elongation", "elongation", elongation, 1, "degrees east of the Sun"));
-  const std::string absent = "none";
-  r.Add(Event(clock, "rise_time", "moonrise", rise, false, "moonrise", absent));
-  r.Add(Event(clock, "set_time", "moonset", set, false, "moonset", absent));
+  // The method gives no time for an event within an hour of Greenwich midnight: such a day
+  // says "n/a" rather than "none".
+  const auto absent_text = [&](bool MoonEvent::*flag_of, const MoonEvent MoonAnswer::*event) {
+    for (const sys_days g : GreenwichDatesAround(day)) {
+      if (!(w.MoonOn(g).*event.*flag_of)) continue;
+      for (const sys_seconds midnight : {sys_seconds{g}, sys_seconds{g + date::days{1}}}) {
+        for (const seconds shift : {seconds{-3600}, seconds{0}, seconds{3600}}) {
+          if (date::floor<date::days>(o.zone.ToLocal(midnight + shift)) == day) return "n/a";
+        }
+      }
+    }
+    return "none";
+  };
+  const std::string rise_absent = absent_text(&MoonEvent::flagged, &MoonAnswer::rise);
+  const std::string set_absent = absent_text(&MoonEvent::flagged, &MoonAnswer::set);
+  r.Add(Event(clock, "rise_time", "moonrise", rise, false, "moonrise", rise_absent));
+  r.Add(Event(clock, "set_time", "moonset", set, false, "moonset", set_absent));
   const std::optional<double> ra = azimuth_of(rises, rise_az, rise);
   const std::optional<double> sa = azimuth_of(sets, set_az, set);
-  r.Add(ra ? Number("rise_azimuth", "azimuth of rising", *ra, 1, "degrees", "az")
-           : None("rise_azimuth", "azimuth of rising", absent, "az"));
-  r.Add(sa ? Number("set_azimuth", "azimuth of setting", *sa, 1, "degrees", "az")
-           : None("set_azimuth", "azimuth of setting", absent, "az"));
+  r.Add(ra ? Number("rise_azimuth", "azimuth of rising", *ra, 1, "degrees", "az rise")
+           : None("rise_azimuth", "azimuth of rising", rise_absent, "az rise"));
+  r.Add(sa ? Number("set_azimuth", "azimuth of setting", *sa, 1, "degrees", "az set")
+           : None("set_azimuth", "azimuth of setting", set_absent, "az set"));
   return r;
 }
 
@@ -577,6 +605,14 @@ Report Answer(const Options& o, Nuvari1& object) {
       report.command = "moon";
       Title(report, o, "The Moon");
       for (int i = 0; i < o.days; ++i) report.records.push_back(MoonDay(w, first + date::days{i}));
+      for (const Record& r : report.records) {
+        for (const Field& f : r.fields) {
+          if (f.shown == "n/a" && report.notes.empty()) {
+            report.notes.push_back(
+                "n/a: no time for a moonrise or moonset within an hour of Greenwich midnight.");
+          }
+        }
+      }
       break;
     case Command::kStar:
       report.command = "star";

@@ -141,6 +141,7 @@ MoonAnswer Nuvari1::Moon(const GreenwichMinute& at, double lon_east, double lat)
   a.illuminated_percent = phase;
   const auto event = [](const Text& when, const Text& azimuth) {
     MoonEvent e;
+    e.flagged = when.view().starts_with(u"No ");
     if (when.view().empty() || when.view().find(u"ERROR") != std::u16string_view::npos ||
         when.view().starts_with(u"No ")) {
       return e;

@@ -43,6 +43,7 @@ struct SunAnswer {
 // An event of the Moon on the Greenwich date: none, or its hour and azimuth.
 struct MoonEvent {
   bool found = false;
+  bool flagged = false;  // "No Moonrise" / "No Moonset": estimated within an hour of midnight
   double ut = 0, azimuth = 0;
 };
 

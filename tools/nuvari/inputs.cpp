@@ -360,7 +360,7 @@ namespace {
 
 struct Texts {
   std::string place, lat, lon, tz, date, ra, dec, planet, day_number, sidereal, plot;
-  int days = 1;
+  std::string days = "1";
   bool json = false, csv = false;
 };
 
@@ -533,10 +533,15 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
     o.now = Lower(Trim(when_text)) == "now";
     o.when = ReadWhen("--date", when_text, o.zone.ToLocal(now));
 
-    if (t.days < 1 || t.days > kMostDays) {
-      Fail("--days", std::to_string(t.days), "is out of range", "a whole number from 1 to 3660");
+    int days = 0;
+    const std::string_view days_text = Trim(t.days);
+    if (days_text.empty() || days_text.size() > 4 || !Digits(days_text, days_text.size(), &days)) {
+      Fail("--days", t.days, "is not a whole number", "a whole number from 1 to 3660");
     }
-    o.days = t.days;
+    if (days < 1 || days > kMostDays) {
+      Fail("--days", t.days, "is out of range", "a whole number from 1 to 3660");
+    }
+    o.days = days;
     o.plot = t.plot;
     if (!o.plot.empty() && o.days < 2) {
       throw InputError{"--plot", "--plot: needs a run; expected --days N with N of 2 or more"};
