@@ -468,7 +468,7 @@ local_days FirstDay(const Options& o) {
 void Title(Report& report, const Options& o, const std::string& what) {
   const local_days first = FirstDay(o);
   std::string when = DateText(first);
-  if (o.days > 1) when += fmt::format(" and {} days after", o.days - 1);
+  if (o.days > 1) when += " to " + DateText(first + date::days{o.days - 1});
   report.heading.push_back(fmt::format("{} at {}, {}", what, Where(o), when));
   report.heading.push_back(fmt::format("Times are local clock times in {}.", o.zone.name()));
 }

@@ -49,11 +49,32 @@ std::string CsvCell(const nlohmann::ordered_json& v) {
   return v.dump();
 }
 
+// Words of a line wrapped at 80 columns, the following lines indented by two spaces.
+std::string Wrapped(const std::string& line) {
+  constexpr std::size_t kWidth = 80;
+  if (DisplayWidth(line) <= kWidth) return line + "\n";
+  std::string out, current;
+  std::size_t start = 0;
+  while (start < line.size()) {
+    std::size_t end = line.find(' ', start);
+    if (end == std::string::npos) end = line.size();
+    const std::string word = line.substr(start, end - start);
+    if (!current.empty() && DisplayWidth(current) + 1 + DisplayWidth(word) > kWidth) {
+      out += current + "\n";
+      current = "  " + word;
+    } else {
+      current += (current.empty() ? "" : " ") + word;
+    }
+    start = end + 1;
+  }
+  return out + current + "\n";
+}
+
 }  // namespace
 
 std::string RenderTable(const Report& report) {
   std::string out;
-  for (const std::string& line : report.heading) out += line + "\n";
+  for (const std::string& line : report.heading) out += Wrapped(line);
   if (report.records.size() == 1 && !report.as_rows) {
     std::size_t label_width = 0, value_width = 0;
     for (const Field& f : report.records[0].fields) {
@@ -102,7 +123,7 @@ std::string RenderTable(const Report& report) {
       out += TrimRight(line) + "\n";
     }
   }
-  for (const std::string& line : report.notes) out += line + "\n";
+  for (const std::string& line : report.notes) out += Wrapped(line);
   return out;
 }
 
