@@ -67,19 +67,36 @@ std::string DegreesText(const Parts& p) {
                      SecondsText(p.c));
 }
 
-std::string DateText(local_days d) { return date::format("%F", d); }
+// Dates and clock times written with fmt: a run writes thousands, and date::format goes
+// through a string stream each time.
+std::string DateText(local_days d) {
+  const date::year_month_day ymd{d};
+  return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(ymd.year()),
+                     static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+}
+
+std::string ClockText(seconds since_midnight, bool with_seconds) {
+  const long long s = since_midnight.count();
+  return with_seconds ? fmt::format("{:02}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60)
+                      : fmt::format("{:02}:{:02}", s / 3600, s / 60 % 60);
+}
+
+std::string LocalText(local_seconds l, bool with_seconds, char between) {
+  const local_days d = date::floor<date::days>(l);
+  return DateText(d) + between + ClockText(l - d, with_seconds);
+}
 
 struct Clock {
   const Zone& zone;
   std::string Time(sys_seconds t, bool with_seconds) const {
     const local_seconds l = zone.ToLocal(t);
-    return with_seconds ? date::format("%T", l) : date::format("%R", date::floor<minutes>(l));
+    return ClockText(l - date::floor<date::days>(l), with_seconds);
   }
   std::string Iso(sys_seconds t) const {
     const seconds offset = zone.OffsetAt(t);
     const long long total = offset.count() / 60;
     const long long magnitude = total < 0 ? -total : total;
-    return date::format("%FT%T", zone.ToLocal(t)) +
+    return LocalText(zone.ToLocal(t), true, 'T') +
            fmt::format("{}{:02}:{:02}", total < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
   }
 };
@@ -247,7 +264,7 @@ Record SunDay(Observer& w, local_days day) {
   if (dusk) r.fields.back().unit += ", Sun 18\u00b0 below";
   if (rise && set && *set > *rise) {
     const auto length = date::floor<seconds>(*set - *rise);
-    r.Add(Field{"day_length_hours", "day length", date::format("%T", length), "h:m:s",
+    r.Add(Field{"day_length_hours", "day length", ClockText(length, true), "h:m:s",
                 Round(static_cast<double>(length.count()) / 3600, 4), "day length"});
   } else if (!rise && !set && !w.SunOn(sys_days{day.time_since_epoch()}).rises) {
     // No rising or setting that day: the Sun's altitude at local noon tells which.
@@ -456,7 +473,7 @@ Json Query(const Options& o) {
   }
   q["zone"] = o.zone.name();
   q["date"] = DateText(local_days{date::sys_days{o.when.date}.time_since_epoch()});
-  if (o.when.time) q["time"] = date::format("%R", *o.when.time);
+  if (o.when.time) q["time"] = ClockText(*o.when.time, false);
   if (o.days > 1) q["days"] = o.days;
   return q;
 }
@@ -499,7 +516,7 @@ Report ConvertAnswer(const Options& o, Nuvari1& object) {
         const sys_seconds t = sys_seconds{sys_days{ymd}} + seconds{std::llround(hours * 3600)};
         r.Add(Field{"local_time",
                     "local time",
-                    date::format("%F %T", o.zone.ToLocal(t)),
+                    LocalText(o.zone.ToLocal(t), true, ' '),
                     o.zone.Abbreviation(t),
                     clock.Iso(t),
                     {}});
@@ -527,9 +544,9 @@ Report ConvertAnswer(const Options& o, Nuvari1& object) {
   const double gst = object.SiderealFromUniversal(ut, gy, gm, gd);
 
   report.heading.push_back(
-      fmt::format("{} {} in {}", DateText(day), date::format("%R", time), o.zone.name()));
+      fmt::format("{} {} in {}", DateText(day), ClockText(time, false), o.zone.name()));
   r.Add(
-      Text("local_time", "local time", date::format("%F %R", local), o.zone.Abbreviation(instant)));
+      Text("local_time", "local time", LocalText(local, false, ' '), o.zone.Abbreviation(instant)));
   r.fields.back().data = clock.Iso(instant);
   r.Add(Number("offset_hours", "zone offset", offset_hours, 2, "hours east of Greenwich"));
   r.Add(Text("greenwich_date", "Greenwich date", fmt::format("{:04}-{:02}-{:02}", gy, gm, gd),

@@ -18,6 +18,7 @@ struct Field {
 
 struct Record {
   std::vector<Field> fields;
+  Record() { fields.reserve(20); }
   void Add(Field f) { fields.push_back(std::move(f)); }
 };
 
