@@ -110,6 +110,10 @@ Field Text(std::string key, std::string label, std::string shown, std::string un
 
 Field Number(std::string key, std::string label, double value, int decimals, std::string unit,
              std::string column = {}) {
+  // At a pole the azimuth is not a number.
+  if (!std::isfinite(value)) {
+    return Field{std::move(key), std::move(label), "-", "undefined", nullptr, std::move(column)};
+  }
   return Field{std::move(key),  std::move(label),       fmt::format("{:.{}f}", value, decimals),
                std::move(unit), Round(value, decimals), std::move(column)};
 }
@@ -150,9 +154,15 @@ std::optional<sys_seconds> OnLocalDay(const std::vector<sys_seconds>& candidates
 
 // The Greenwich dates whose events can fall on a local date: the day before, the day, the day
 // after (zones reach 14 hours either side).
+// Only dates of the years 1583 to 9999 are asked for: the date texts hold four digits of year.
 std::vector<sys_days> GreenwichDatesAround(local_days day) {
   const sys_days d{day.time_since_epoch()};
-  return {d - date::days{1}, d, d + date::days{1}};
+  std::vector<sys_days> dates;
+  for (const sys_days g : {d - date::days{1}, d, d + date::days{1}}) {
+    const int year = static_cast<int>(date::year_month_day{g}.year());
+    if (year >= 1583 && year <= 9999) dates.push_back(g);
+  }
+  return dates;
 }
 
 class Observer {
@@ -425,7 +435,9 @@ Parts PartsOf(double value) {
 
 Record StarDay(Observer& w, local_days day) {
   const Options& o = w.options();
-  const Parts ra = PartsOf(o.ra_hours), dec = PartsOf(o.dec_degrees);
+  Parts ra = PartsOf(o.ra_hours);
+  if (ra.a >= 24) ra.a -= 24;
+  const Parts dec = PartsOf(o.dec_degrees);
   std::vector<sys_seconds> rises, sets;
   int status = 0;
   for (const sys_days g : GreenwichDatesAround(day)) {
@@ -595,7 +607,9 @@ Report Answer(const Options& o, Nuvari1& object) {
   report.query = Query(o);
   if (o.command == Command::kChart) {
     report.command = "chart";
-    const Parts ra = PartsOf(o.ra_hours), dec = PartsOf(o.dec_degrees);
+    Parts ra = PartsOf(o.ra_hours);
+    if (ra.a >= 24) ra.a -= 24;  // 23h 59m 59.99s rounds to 24h
+    const Parts dec = PartsOf(o.dec_degrees);
     const double sign = dec.negative ? -1 : 1;
     int atlas26 = 0, atlas473 = 0;
     object.Charts(ra.a, ra.b + ra.c / 60, sign * dec.a, sign * (dec.b + dec.c / 60), &atlas26,

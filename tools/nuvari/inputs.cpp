@@ -542,6 +542,11 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
       Fail("--days", t.days, "is out of range", "a whole number from 1 to 3660");
     }
     o.days = days;
+    if (date::sys_days{o.when.date} + date::days{days - 1} >
+        date::sys_days{date::year{kLastYear} / 12 / 31}) {
+      Fail("--days", t.days, "runs past 9999-12-31",
+           "a run that ends by 9999-12-31, the last date the methods read");
+    }
     o.plot = t.plot;
     if (!o.plot.empty() && o.days < 2) {
       throw InputError{"--plot", "--plot: needs a run; expected --days N with N of 2 or more"};
