@@ -225,6 +225,12 @@ TEST_F(NuvariToolTest, ConvertGivesTheMethodsGreenwichTimeDayNumberAndSiderealTi
   EXPECT_EQ(back["results"][0]["greenwich_date"], "2026-12-24");
   EXPECT_NEAR(back["results"][0]["greenwich_time"].get<double>(), 3.0, 1e-6);
   EXPECT_EQ(back["results"][0]["local_time"], "2026-12-23T21:00:00-06:00");
+  // A Greenwich time to the local one, half-hour zone and all.
+  const json from = Answer(
+      "nuvari convert --greenwich --date 2026-12-24T03:00 --tz Asia/Kolkata "
+      "--json");
+  EXPECT_EQ(from["results"][0]["local_time"], "2026-12-24T08:30:00+05:30");
+  EXPECT_NEAR(from["results"][0]["greenwich_time"].get<double>(), 3.0, 1e-9);
 }
 
 TEST_F(NuvariToolTest, ChartNumbersAreTheMethods) {

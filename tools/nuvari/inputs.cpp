@@ -361,7 +361,7 @@ namespace {
 struct Texts {
   std::string place, lat, lon, tz, date, ra, dec, planet, day_number, sidereal, plot;
   std::string days = "1";
-  bool json = false, csv = false;
+  bool json = false, csv = false, greenwich = false;
 };
 
 void AddWhere(CLI::App* app, Texts& t) {
@@ -449,6 +449,8 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
                       "alone means 00:00)");
   convert->add_option("--tz", t.tz, "zone of the local time (default UTC)");
   convert->add_option("--lon", t.lon, "longitude for the local sidereal time, east positive");
+  convert->add_flag("--greenwich", t.greenwich,
+                    "read --date as a Greenwich date and time, and give its local time");
   convert->add_option("--day-number", t.day_number,
                       "a day number (days from 1900 January 0.5) to turn into a date");
   convert->add_option("--sidereal", t.sidereal,
@@ -531,7 +533,21 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
                                       : date::floor<seconds>(std::chrono::system_clock::now());
     const std::string when_text = t.date.empty() ? "now" : t.date;
     o.now = Lower(Trim(when_text)) == "now";
-    o.when = ReadWhen("--date", when_text, o.zone.ToLocal(now));
+    if (t.greenwich) {
+      // A Greenwich date and time, turned into the zone's local one.
+      const When g = ReadWhen("--date", when_text, date::local_seconds{now.time_since_epoch()});
+      const date::sys_seconds instant{date::sys_days{g.date} + g.time.value_or(minutes{0})};
+      const auto local = date::floor<minutes>(o.zone.ToLocal(instant));
+      const auto local_day = date::floor<date::days>(local);
+      o.when.date = date::year_month_day{local_day};
+      o.when.time = local - local_day;
+      const int year = static_cast<int>(o.when.date.year());
+      if (year < kFirstYear || year > kLastYear) {
+        Fail("--date", when_text, "is out of range in the zone", kWhenForm);
+      }
+    } else {
+      o.when = ReadWhen("--date", when_text, o.zone.ToLocal(now));
+    }
 
     int days = 0;
     const std::string_view days_text = Trim(t.days);
