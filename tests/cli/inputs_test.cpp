@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 using nuvari_cli::InputError;
 
 date::local_seconds LocalAt(int y, unsigned m, unsigned d, std::chrono::minutes t) {
-  return date::local_days{date::year{y} / m / d} + t;
+  return date::local_days{date::year{y} / date::month{m} / date::day{d}} + t;
 }
 
 struct WhenRow {
@@ -31,7 +31,7 @@ TEST_P(ReadWhenTest, ReadsTheDateAndTime) {
   const WhenRow& r = GetParam();
   // "now" is 2026-12-31 23:59 local: tomorrow crosses the year.
   const nuvari_cli::When w = nuvari_cli::ReadWhen("--date", r.text, LocalAt(2026, 12, 31, 1439min));
-  EXPECT_EQ(w.date, date::year{r.year} / r.month / r.day);
+  EXPECT_EQ(w.date, date::year{r.year} / date::month{r.month} / date::day{r.day});
   if (r.minutes < 0) {
     EXPECT_FALSE(w.time.has_value());
   } else {
@@ -90,7 +90,7 @@ TEST_P(FixedZoneTest, IsItsOffsetAllYear) {
   const ZoneRow& r = GetParam();
   const nuvari_cli::Zone z = nuvari_cli::ReadZone("--tz", r.text);
   for (const unsigned month : {1u, 7u}) {
-    const date::sys_seconds t{date::sys_days{date::year{2026} / month / 1}};
+    const date::sys_seconds t{date::sys_days{date::year{2026} / date::month{month} / 1}};
     EXPECT_EQ(z.OffsetAt(t), std::chrono::minutes{r.offset_minutes});
   }
 }

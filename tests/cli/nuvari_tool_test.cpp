@@ -337,9 +337,9 @@ TEST_F(NuvariToolTest, DaysComeAsTableRowsCsvLinesAndJsonItems) {
   for (std::string line; std::getline(in, line);) csv_lines.push_back(line);
   ASSERT_EQ(csv_lines.size(), 6u);
   EXPECT_EQ(csv_lines[0].substr(0, 19), "date,position_time,");
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < 5; ++i) {
     const std::string date = j["results"][i]["date"];
-    EXPECT_EQ(csv_lines[static_cast<std::size_t>(i) + 1].substr(0, 11), date + ",");
+    EXPECT_EQ(csv_lines[i + 1].substr(0, 11), date + ",");
     // In the table, each day's row holds its sunrise as hh:mm:ss.
     const std::string rise = j["results"][i]["rise_time"];
     EXPECT_NE(table.output.find(date + "  " + rise.substr(11, 8)), std::string::npos)
