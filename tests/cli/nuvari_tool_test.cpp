@@ -11,6 +11,7 @@
 
 #include "tests/cli/tool_run.h"
 #include "tests/support/component_fixture.h"
+#include "tests/support/paths.h"
 #include "tests/support/row_name.h"
 
 namespace {
@@ -427,6 +428,33 @@ TEST_F(NuvariToolTest, PlotDrawsIntoAFileNamedAsGiven) {
   }
   EXPECT_FALSE(std::ifstream(folder + "/hacked").good());
   testing_support::RemoveTree(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// The README's answers are the tool's: each "    $ nuvari ..." block there, run with the "now"
+// of the day it was asked, gives the lines under it.
+TEST_F(NuvariToolTest, ReadmeAnswersAreWhatTheToolWrites) {
+  std::ifstream readme(std::string(testing_paths::SourceDir()) + "/README.md");
+  ASSERT_TRUE(readme.good());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(readme, line);) lines.push_back(line);
+  int blocks = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].starts_with("    $ nuvari ")) continue;
+    const std::string command = lines[i].substr(6);
+    std::string expected;
+    for (std::size_t k = i + 1; k < lines.size() && lines[k].starts_with("    "); ++k) {
+      expected += lines[k].substr(4) + "\n";
+    }
+    const testing_support::ProgramRun run = Shell("NUVARI_NOW=2026-12-23T18:00Z " + command);
+    EXPECT_EQ(run.exit_code, 0) << command;
+    EXPECT_EQ(run.output, expected) << command;
+    ++blocks;
+  }
+  EXPECT_GE(blocks, 3);  // the three questions at least
 }
 
 }  // namespace
