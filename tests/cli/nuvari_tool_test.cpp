@@ -374,6 +374,10 @@ TEST_F(NuvariToolTest, EachCommandHasHelpWithAnExample) {
     EXPECT_EQ(run.exit_code, 0) << command;
     EXPECT_NE(run.output.find(std::string("Example: nuvari ") + command), std::string::npos)
         << run.output;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) {
+      EXPECT_LE(cli_testing::Columns(line), 80u) << command << "\n" << line;
+    }
   }
   const testing_support::ProgramRun top = Shell("nuvari --help");
   EXPECT_EQ(top.exit_code, 0);

@@ -139,15 +139,11 @@ double ReadAngle(std::string_view field, std::string_view text, char positive, c
 // "HH:MM" or "HH:MM:SS" (seconds dropped, as the clock times the methods read are minutes).
 std::optional<minutes> ClockTime(std::string_view text) {
   int h = 0, m = 0, s = 0;
-  if (text.size() == 5 && text[2] == ':' && Digits(text.substr(0, 2), 2, &h) &&
-      Digits(text.substr(3, 2), 2, &m)) {
-  } else if (text.size() == 8 && text[2] == ':' && text[5] == ':' &&
-             Digits(text.substr(0, 2), 2, &h) && Digits(text.substr(3, 2), 2, &m) &&
-             Digits(text.substr(6, 2), 2, &s)) {
-  } else {
-    return std::nullopt;
-  }
-  if (h > 23 || m > 59 || s > 59) return std::nullopt;
+  const bool hours_minutes = (text.size() == 5 || text.size() == 8) && text[2] == ':' &&
+                             Digits(text.substr(0, 2), 2, &h) && Digits(text.substr(3, 2), 2, &m);
+  const bool seconds_fit =
+      hours_minutes && (text.size() == 5 || (text[5] == ':' && Digits(text.substr(6, 2), 2, &s)));
+  if (!hours_minutes || !seconds_fit || h > 23 || m > 59 || s > 59) return std::nullopt;
   return hours{h} + minutes{m};
 }
 
@@ -364,29 +360,46 @@ struct Texts {
   bool json = false, csv = false, greenwich = false;
 };
 
+// The help fits 80 columns: names in 24, descriptions in 54 or fewer.
+constexpr std::size_t kNameColumn = 24;
+
 void AddWhere(CLI::App* app, Texts& t) {
-  app->add_option("--place,-p", t.place, "a city of the built-in table (see --place list)");
-  app->add_option("--lat", t.lat, "latitude, degrees, north positive (or 41.88N)");
-  app->add_option("--lon", t.lon, "longitude, degrees, east positive (or 87.63W)");
-  app->add_option("--tz", t.tz,
-                  "zone: America/Chicago (daylight saving from the system database), UTC, "
-                  "+05:30; default the place's zone, else UTC");
+  app->add_option("--place,-p", t.place, "a city of the built-in table (--place list)")
+      ->type_name("CITY");
+  app->add_option("--lat", t.lat, "latitude, north positive: 41.88, 41.88N")->type_name("DEG");
+  app->add_option("--lon", t.lon, "longitude, east positive: -87.63, 87.63W")->type_name("DEG");
+  app->add_option("--tz", t.tz, "America/Chicago, UTC, +05:30 (default: the place's)")
+      ->type_name("ZONE");
 }
 
-void AddWhen(CLI::App* app, Texts& t, std::string_view default_time) {
-  app->add_option("--date,-d", t.date,
-                  fmt::format("local date and time: 2026-12-23, 2026-12-23T21:00, now, today, "
-                              "tomorrow (default now; a date alone means {})",
-                              default_time));
+void AddWhen(CLI::App* app, Texts& t) {
+  app->add_option("--date,-d", t.date, "2026-12-23, 2026-12-23T21:00, now, tomorrow")
+      ->type_name("WHEN");
 }
 
 void AddOutput(CLI::App* app, Texts& t, bool run) {
-  auto* json = app->add_flag("--json", t.json, "JSON instead of the table");
-  app->add_flag("--csv", t.csv, "comma-separated values instead of the table")->excludes(json);
+  app->add_flag("--json", t.json, "JSON instead of the table");
+  app->add_flag("--csv", t.csv, "comma-separated values instead of the table");
   if (run) {
-    app->add_option("--days", t.days, "a run of N days from the date (1 to 3660)");
-    app->add_option("--plot", t.plot, "draw the run into this PNG file (needs matplotlib)");
+    app->add_option("--days", t.days, "a run of N days from the date (1 to 3660)")->type_name("N");
+    app->add_option("--plot", t.plot, "draw the run into FILE.png (with matplotlib)")
+        ->type_name("FILE");
   }
+}
+
+CLI::App* AddCommand(CLI::App& app, const char* name, const char* what, const std::string& example,
+                     std::string_view default_time) {
+  CLI::App* c = app.add_subcommand(name, what);
+  c->get_formatter()->column_width(kNameColumn);
+  std::string footer = "Example: " + example;
+  if (!default_time.empty()) {
+    footer += fmt::format(
+        "\nThe time is local to the zone; without --date it is now, and a date alone\n"
+        "means {}.",
+        default_time);
+  }
+  c->footer(footer);
+  return c;
 }
 
 }  // namespace
@@ -395,6 +408,7 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
   Parsed parsed;
   CLI::App app{"Answers about the Sun, the Moon, the planets and the stars, from nuvari1.",
                "nuvari"};
+  app.get_formatter()->column_width(kNameColumn);
   app.require_subcommand(1);
   app.set_version_flag("--version", "nuvari " NUVARI_CLI_VERSION);
   app.footer(
@@ -404,66 +418,65 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
       "  nuvari moon --place London --date 2027-01-01\n"
       "Run 'nuvari COMMAND --help' for each command's options.");
   Texts t;
-  CLI::App* sun = app.add_subcommand(
-      "sun", "the Sun's position, rise, set, their azimuths and astronomical twilight");
+  CLI::App* sun = AddCommand(app, "sun", "the Sun's position, rise, set, azimuths and twilight",
+                             "nuvari sun --place Chicago --date 2026-12-24", "12:00");
   AddWhere(sun, t);
-  AddWhen(sun, t, "12:00");
+  AddWhen(sun, t);
   AddOutput(sun, t, true);
-  sun->footer("Example: nuvari sun --place Chicago --date 2026-12-24");
 
-  CLI::App* moon = app.add_subcommand(
-      "moon", "the Moon's position, distance, illuminated part and phase, rise and set");
+  CLI::App* moon = AddCommand(app, "moon", "the Moon's position, distance, phase, rise and set",
+                              "nuvari moon --place London --date 2027-01-01", "12:00");
   AddWhere(moon, t);
-  AddWhen(moon, t, "12:00");
+  AddWhen(moon, t);
   AddOutput(moon, t, true);
-  moon->footer("Example: nuvari moon --place London --date 2027-01-01");
 
-  CLI::App* planet = app.add_subcommand(
-      "planet", "a planet's position, distance, magnitude, phase, elongation, altitude, azimuth");
+  CLI::App* planet =
+      AddCommand(app, "planet", "a planet's position, brightness, altitude, azimuth",
+                 "nuvari planet jupiter --place Chicago --date 2026-12-23T21:00", "00:00");
   planet->add_option("NAME", t.planet, "mercury .. pluto, or all")->required();
   AddWhere(planet, t);
-  AddWhen(planet, t, "00:00");
+  AddWhen(planet, t);
   AddOutput(planet, t, true);
-  planet->footer("Example: nuvari planet jupiter --place Chicago --date 2026-12-23T21:00");
 
-  CLI::App* star = app.add_subcommand("star", "the rising and setting of a star");
-  star->add_option("--ra", t.ra, "right ascension of the date: 5h55m10s, 5:55:10, 5.919")
+  CLI::App* star = AddCommand(app, "star", "the rising and setting of a star",
+                              "nuvari star --ra 5h55m10s --dec +7:24:25 --place Chicago", "");
+  star->add_option("--ra", t.ra, "right ascension of the date: 5h55m10s, 5:55:10")
+      ->type_name("RA")
       ->required();
-  star->add_option("--dec", t.dec, "declination: +7:24:25, 7d24m25s, 7.407")->required();
+  star->add_option("--dec", t.dec, "declination: +7:24:25, 7d24m25s, 7.407")
+      ->type_name("DEC")
+      ->required();
   AddWhere(star, t);
-  AddWhen(star, t, "the whole day");
+  AddWhen(star, t);
   AddOutput(star, t, true);
-  star->footer("Example: nuvari star --ra 5h55m10s --dec +7:24:25 --place Chicago");
 
-  CLI::App* sky = app.add_subcommand(
-      "sky", "the Sun, the Moon and the planets above the horizon, with altitude and azimuth");
+  CLI::App* sky = AddCommand(app, "sky", "the Sun, Moon and planets above the horizon",
+                             "nuvari sky --place Tokyo --date 2026-12-23T21:00", "00:00");
   AddWhere(sky, t);
-  AddWhen(sky, t, "00:00");
+  AddWhen(sky, t);
   AddOutput(sky, t, false);
-  sky->footer("Example: nuvari sky --place Tokyo --date 2026-12-23T21:00");
 
-  CLI::App* convert = app.add_subcommand(
-      "convert", "calendar date and day number, local time, Greenwich time and sidereal time");
-  convert->add_option("--date,-d", t.date,
-                      "local date and time: 2026-12-23T21:00, now, today (default now; a date "
-                      "alone means 00:00)");
-  convert->add_option("--tz", t.tz, "zone of the local time (default UTC)");
-  convert->add_option("--lon", t.lon, "longitude for the local sidereal time, east positive");
-  convert->add_flag("--greenwich", t.greenwich,
-                    "read --date as a Greenwich date and time, and give its local time");
-  convert->add_option("--day-number", t.day_number,
-                      "a day number (days from 1900 January 0.5) to turn into a date");
-  convert->add_option("--sidereal", t.sidereal,
-                      "a Greenwich sidereal time HH:MM[:SS] to turn into Greenwich time on the "
-                      "date");
+  CLI::App* convert =
+      AddCommand(app, "convert", "day numbers, local, Greenwich and sidereal times",
+                 "nuvari convert --date 2026-12-23T21:00 --tz America/Chicago", "00:00");
+  convert->add_option("--date,-d", t.date, "2026-12-23T21:00, now, today")->type_name("WHEN");
+  convert->add_option("--tz", t.tz, "zone of the local time (default UTC)")->type_name("ZONE");
+  convert->add_option("--lon", t.lon, "east longitude, for the local sidereal time")
+      ->type_name("DEG");
+  convert->add_flag("--greenwich", t.greenwich, "--date is Greenwich time: give the local");
+  convert->add_option("--day-number", t.day_number, "days from 1900 January 0.5, to a date")
+      ->type_name("N");
+  convert->add_option("--sidereal", t.sidereal, "Greenwich sidereal time to Greenwich time")
+      ->type_name("HH:MM:SS");
   AddOutput(convert, t, false);
-  convert->footer("Example: nuvari convert --date 2026-12-23T21:00 --tz America/Chicago");
 
-  CLI::App* chart = app.add_subcommand("chart", "the chart numbers of the two star atlases");
-  chart->add_option("--ra", t.ra, "right ascension: 5h55m, 5:55, 5.917")->required();
-  chart->add_option("--dec", t.dec, "declination: +7:24, 7.4")->required();
+  CLI::App* chart = AddCommand(app, "chart", "the chart numbers of the two star atlases",
+                               "nuvari chart --ra 5h55m --dec +7:24", "");
+  chart->add_option("--ra", t.ra, "right ascension: 5h55m, 5:55, 5.917")
+      ->type_name("RA")
+      ->required();
+  chart->add_option("--dec", t.dec, "declination: +7:24, 7.4")->type_name("DEC")->required();
   AddOutput(chart, t, false);
-  chart->footer("Example: nuvari chart --ra 5h55m --dec +7:24");
 
   try {
     app.parse(argc, argv);
@@ -487,6 +500,9 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
     if (name == "sky") o.command = Command::kSky;
     if (name == "convert") o.command = Command::kConvert;
     if (name == "chart") o.command = Command::kChart;
+    if (t.json && t.csv) {
+      throw InputError{"--csv", "--csv: given with --json; expected one of --json and --csv"};
+    }
     o.format = t.json ? Format::kJson : t.csv ? Format::kCsv : Format::kTable;
 
     if (Lower(Trim(t.place)) == "list") {
