@@ -61,9 +61,11 @@ std::string Wrapped(const std::string& line) {
     const std::string word = line.substr(start, end - start);
     if (!current.empty() && DisplayWidth(current) + 1 + DisplayWidth(word) > kWidth) {
       out += current + "\n";
-      current = "  " + word;
+      current = "  ";
+      current += word;
     } else {
-      current += (current.empty() ? "" : " ") + word;
+      if (!current.empty()) current += ' ';
+      current += word;
     }
     start = end + 1;
   }
@@ -145,14 +147,16 @@ std::string RenderCsv(const Report& report) {
   std::string out;
   if (report.records.empty()) return out;
   std::string header;
-  for (const Field& f : report.records[0].fields) header += (header.empty() ? "" : ",") + f.key;
+  for (const Field& f : report.records[0].fields) {
+    if (!header.empty()) header += ',';
+    header += f.key;
+  }
   out += header + "\n";
   for (const Record& r : report.records) {
     std::string line;
-    bool first = true;
     for (const Field& f : r.fields) {
-      line += (first ? "" : ",") + CsvCell(f.data);
-      first = false;
+      if (&f != &r.fields.front()) line += ',';
+      line += CsvCell(f.data);
     }
     out += line + "\n";
   }
