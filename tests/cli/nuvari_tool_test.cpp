@@ -203,6 +203,47 @@ TEST_F(NuvariToolTest, StarInAHalfHourZoneIsNotShiftedHalfAnHour) {
   EXPECT_NEAR(ResultSeconds(Direct("RiseSet", zoned)["RiseTime"]) - ClockSeconds(rise), 1800, 300);
 }
 
+// A catalogue's place of 2000 is carried to the date by Precession before RiseSet.
+TEST_F(NuvariToolTest, StarOfAnEpochIsPrecessedToTheDate) {
+  const json a = Answer(
+      "nuvari star --ra 6h45m08.9s --dec -16:42:58 --epoch 2000 --place Sydney "
+      "--date 2026-12-23 --json");
+  const json& star = a["results"][0];
+  const json precessed = Direct("Precession", {{"Pyear", "2026"},
+                                               {"Pmonth", "12"},
+                                               {"Pday", "23"},
+                                               {"RAhours", 6},
+                                               {"RAminutes", 45},
+                                               {"RAseconds", 8.9},
+                                               {"DECdegrees", -16},
+                                               {"DECminutes", -42},
+                                               {"DECseconds", -58},
+                                               {"EPOCH", 2000}});
+  const double ra = precessed["RAhours"].get<double>() + precessed["RAminutes"].get<double>() / 60 +
+                    precessed["RAseconds"].get<double>() / 3600;
+  const double dec = precessed["DECdegrees"].get<double>() -
+                     precessed["DECminutes"].get<double>() / 60 -
+                     precessed["DECseconds"].get<double>() / 3600;
+  EXPECT_NEAR(star["ra_hours"].get<double>(), ra, 1e-6);
+  EXPECT_NEAR(star["dec_degrees"].get<double>(), dec, 1e-6);
+  EXPECT_GT(std::fabs(ra - (6 + 45 / 60.0 + 8.9 / 3600)), 60 / 3600.0);  // it moved
+  // Sydney is 11 hours east in summer: the evening rise is at Greenwich 07:44 or so that day.
+  json args = {{"RAhours", precessed["RAhours"]},
+               {"RAminutes", precessed["RAminutes"]},
+               {"RAseconds", precessed["RAseconds"]},
+               {"DECdegrees", precessed["DECdegrees"]},
+               {"DECminutes", -precessed["DECminutes"].get<double>()},
+               {"DECseconds", -precessed["DECseconds"].get<double>()},
+               {"Platz", -33.87},
+               {"Lng", -151.21},
+               {"PSTD", "S"},
+               {"Ptz", 0},
+               {"Pdate", "12/23/2026"}};
+  const std::string rise = star["rise_time"];
+  EXPECT_EQ(rise.substr(19), "+11:00");
+  EXPECT_EQ(ClockSeconds(rise) - 11 * 3600, ResultSeconds(Direct("RiseSet", args)["RiseTime"]));
+}
+
 TEST_F(NuvariToolTest, ConvertGivesTheMethodsGreenwichTimeDayNumberAndSiderealTime) {
   const json a =
       Answer("nuvari convert --date 2026-12-23T21:00 --tz America/Chicago --lon -87.63 --json");
@@ -314,6 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "5h55m10s"},
         BadInput{"DeclinationBeyondThePole", "chart --ra 1 --dec 91", "--dec: '91' is out of range",
                  "-90 to 90"},
+        BadInput{"EpochOutOfRange", "star --ra 1 --dec 2 --epoch 1200 --place Chicago",
+                 "--epoch: '1200' is out of range", "1583 to 9999"},
         BadInput{"NoDays", "sun --place Chicago --days 0", "--days: '0' is out of range",
                  "1 to 3660"},
         BadInput{"DaysNotANumber", "sun --place Chicago --days many",

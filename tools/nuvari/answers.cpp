@@ -437,7 +437,12 @@ Record StarDay(Observer& w, local_days day) {
   const Options& o = w.options();
   Parts ra = PartsOf(o.ra_hours);
   if (ra.a >= 24) ra.a -= 24;
-  const Parts dec = PartsOf(o.dec_degrees);
+  Parts dec = PartsOf(o.dec_degrees);
+  if (o.epoch) {  // to the equinox of the local date
+    const date::year_month_day ymd{day};
+    w.object().Precess(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
+                       static_cast<int>(unsigned(ymd.day())), *o.epoch, &ra, &dec);
+  }
   std::vector<sys_seconds> rises, sets;
   int status = 0;
   for (const sys_days g : GreenwichDatesAround(day)) {
@@ -459,7 +464,8 @@ Record StarDay(Observer& w, local_days day) {
   Record r;
   r.Add(Text("date", "date", DateText(day), "", "date"));
   r.Add(RightAscension(ra));
-  r.fields.back().unit = "equinox of date";
+  r.fields.back().unit =
+      o.epoch ? fmt::format("equinox of date, precessed from {:g}", *o.epoch) : "equinox of date";
   r.Add(Declination(dec));
   r.Add(Event(w.clock(), "rise_time", "rises", OnLocalDay(rises, day, o.zone), false, "rises",
               absent));

@@ -224,6 +224,25 @@ StarEvents Nuvari1::Star(int year, int month, int day, double lon_east, double l
   return e;
 }
 
+void Nuvari1::Precess(int year, int month, int day, double epoch, Parts* ra, Parts* dec) {
+  Text y = U16(std::to_string(year)), m = U16(std::to_string(month)), d = U16(std::to_string(day));
+  const double sign = dec->negative ? -1 : 1;
+  double rh = ra->a, rm = ra->b, rs = ra->c, dd = sign * dec->a, dm = sign * dec->b,
+         ds = sign * dec->c, e = epoch;
+  component::Dispatch* none = nullptr;
+  Check(object_->Precession(y.address(), m.address(), d.address(), &rh, &rm, &rs, &dd, &dm, &ds, &e,
+                            &none),
+        "Precession");
+  ra->a = rh;
+  ra->b = rm;
+  ra->c = rs;
+  // The sign is on the degrees, or on the first part that is not zero.
+  dec->negative = std::signbit(dd) || (dd == 0 && (dm < 0 || (dm == 0 && ds < 0)));
+  dec->a = std::fabs(dd);
+  dec->b = std::fabs(dm);
+  dec->c = std::fabs(ds);
+}
+
 GreenwichTime Nuvari1::ToGreenwich(int year, int month, int day, int hour, int minute,
                                    double offset_east_hours) {
   Text realtime(u"N"), date = DateText(year, month, day), time = TimeText(hour, minute);

@@ -83,6 +83,9 @@ class Nuvari1 {
   // Altitude and azimuth of right ascension and declination texts at an instant and place.
   Horizon AltAzimuth(const GreenwichMinute& at, double lon_east, double lat, const Parts& ra,
                      const Parts& dec);
+  // Precession of a mean place from the equinox of `epoch` to a date; the result's parts as
+  // the method gives them (seconds to tenths).
+  void Precess(int year, int month, int day, double epoch, Parts* ra, Parts* dec);
   StarEvents Star(int year, int month, int day, double lon_east, double lat, const Parts& ra,
                   const Parts& dec);
   // ConvertToGMT of a local date and clock time with the zone's offset (east positive hours).

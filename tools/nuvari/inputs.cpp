@@ -355,7 +355,7 @@ int ReadPlanet(std::string_view field, std::string_view text) {
 namespace {
 
 struct Texts {
-  std::string place, lat, lon, tz, date, ra, dec, planet, day_number, sidereal, plot;
+  std::string place, lat, lon, tz, date, ra, dec, planet, day_number, sidereal, plot, epoch;
   std::string days = "1";
   bool json = false, csv = false, greenwich = false;
 };
@@ -446,6 +446,8 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
   star->add_option("--dec", t.dec, "declination: +7:24:25, 7d24m25s, 7.407")
       ->type_name("DEC")
       ->required();
+  star->add_option("--epoch", t.epoch, "the position's equinox, 2000 (default: of the date)")
+      ->type_name("YEAR");
   AddWhere(star, t);
   AddWhen(star, t);
   AddOutput(star, t, true);
@@ -595,6 +597,13 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
         Fail("--day-number", t.day_number, "is out of range",
              "a day number from -115781.5 (1583 January 1) to 2958463.5 (9999 December 31)");
       }
+    }
+    if (!t.epoch.empty()) {
+      const double epoch = ReadNumber("--epoch", t.epoch);
+      if (epoch < kFirstYear || epoch > kLastYear) {
+        Fail("--epoch", t.epoch, "is out of range", "a year from 1583 to 9999, such as 2000");
+      }
+      o.epoch = epoch;
     }
     if (!t.sidereal.empty()) o.sidereal_hours = ReadClockHours("--sidereal", t.sidereal);
   } catch (const InputError& e) {

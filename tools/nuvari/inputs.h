@@ -86,6 +86,7 @@ struct Options {
   // star and chart: right ascension in hours, declination in degrees
   double ra_hours = 0;
   double dec_degrees = 0;
+  std::optional<double> epoch;  // star: the position is of this equinox, to be precessed
   // convert
   std::optional<double> day_number;
   std::optional<double> sidereal_hours;
