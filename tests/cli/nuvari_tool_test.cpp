@@ -365,6 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "--day-number: 'x' is not a number", "decimal number"},
         BadInput{"PlotWithoutARun", "sun --place Chicago --plot out.png", "--plot", "--days N"},
         BadInput{"NoCommand", "", "subcommand", "--help"},
+        BadInput{"UnknownCommand", "sunrise --place Chicago", "'sunrise' is not a command",
+                 "sun, moon, planet"},
         BadInput{"UnknownOption", "sun --place Chicago --colour", "--colour", "--help"}),
     testing_support::RowName());
 

@@ -480,6 +480,20 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
   chart->add_option("--dec", t.dec, "declination: +7:24, 7.4")->type_name("DEC")->required();
   AddOutput(chart, t, false);
 
+  const auto known = [](std::string_view name) {
+    for (const char* c : {"sun", "moon", "planet", "star", "sky", "convert", "chart"}) {
+      if (name == c) return true;
+    }
+    return false;
+  };
+  if (argc > 1 && argv[1][0] != '-' && !known(argv[1])) {
+    parsed.error = fmt::format(
+        "nuvari: command: '{}' is not a command; expected sun, moon, planet, star, sky, convert "
+        "or chart (nuvari --help)\n",
+        argv[1]);
+    parsed.exit_status = 2;
+    return parsed;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
