@@ -95,6 +95,23 @@ TEST_F(NuvariToolTest, SunsetAfterGreenwichMidnightComesFromItsGreenwichDate) {
   EXPECT_EQ(ClockSeconds(set), ResultSeconds(next["Sunset"]) + kDay - 5 * 3600);
 }
 
+// Near midsummer at Reykjavik the Sun sets after local midnight: the day runs from its sunrise
+// to that sunset, each the method's on its own Greenwich date.
+TEST_F(NuvariToolTest, DayLengthRunsToTheSunsetAfterMidnight) {
+  const json a = Answer("nuvari sun --place Reykjavik --date 2026-06-21 --json");
+  const json& day = a["results"][0];
+  const json base = {{"Ptime", "12:00"}, {"plonz", 21.94}, {"Ptz", 0},
+                     {"Platz", 64.15},   {"PWE", "W"},     {"PSTD", "S"}};
+  json on = base, next = base;
+  on["Pdate"] = "06/21/2026";
+  next["Pdate"] = "06/22/2026";
+  const int rise = ResultSeconds(Direct("CalcSun", on)["Sunrise"]);
+  const int set = ResultSeconds(Direct("CalcSun", next)["Sunset"]) + kDay;
+  ASSERT_GT(set, kDay);  // the zone is Greenwich time: the sunset is on the next date
+  EXPECT_EQ(ClockSeconds(day["rise_time"]), rise);
+  EXPECT_NEAR(day["day_length_hours"].get<double>(), (set - rise) / 3600.0, 1e-4);
+}
+
 // The clocks change: the same run shows the offset of each day.
 TEST_F(NuvariToolTest, DaylightSavingStartsOnItsDay) {
   const json a = Answer("nuvari sun --place Chicago --date 2026-03-07 --days 2 --json");

@@ -272,8 +272,22 @@ Record SunDay(Observer& w, local_days day) {
   if (dawn) r.fields.back().unit += ", Sun 18\u00b0 below";
   r.Add(Event(clock, "dusk_time", "twilight ends", dusk, false, "dusk", absent));
   if (dusk) r.fields.back().unit += ", Sun 18\u00b0 below";
-  if (rise && set && *set > *rise) {
-    const auto length = date::floor<seconds>(*set - *rise);
+  // The day's length runs from its sunrise to the next sunset, which may fall after midnight
+  // (Reykjavik in June).
+  std::optional<sys_seconds> next_set;
+  if (rise) {
+    std::vector<sys_days> dates = GreenwichDatesAround(day);
+    const sys_days after = sys_days{day.time_since_epoch()} + date::days{2};
+    if (static_cast<int>(date::year_month_day{after}.year()) <= 9999) dates.push_back(after);
+    for (const sys_days g : dates) {
+      const SunAnswer& a = w.SunOn(g);
+      if (!a.rises) continue;
+      const sys_seconds t = AtHours(g, a.set_ut);
+      if (t > *rise && t - *rise < date::days{1} && (!next_set || t < *next_set)) next_set = t;
+    }
+  }
+  if (next_set) {
+    const auto length = date::floor<seconds>(*next_set - *rise);
     r.Add(Field{"day_length_hours", "day length", ClockText(length, true), "h:m:s",
                 Round(static_cast<double>(length.count()) / 3600, 4), "day length"});
   } else if (!rise && !set && !w.SunOn(sys_days{day.time_since_epoch()}).rises) {
