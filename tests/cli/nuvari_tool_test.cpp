@@ -200,6 +200,36 @@ TEST_F(NuvariToolTest, MoonOnNewYearsDayIsWaningWithLocalRiseAndSet) {
   }
 }
 
+// Over a lunar month the trend follows the illuminated part (it grows while waxing) and each
+// day's name is the one its part and trend give: new under 3 %, full over 97 %, a quarter from
+// 47 % to 53 %, crescent and gibbous between.
+TEST_F(NuvariToolTest, PhaseNamesFollowTheIlluminatedPartAndItsTrend) {
+  const json a = Answer("nuvari moon --place Chicago --date 2027-01-01 --days 31 --json");
+  const json& days = a["results"];
+  ASSERT_EQ(days.size(), 31u);
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const double lit = days[i]["illuminated_percent"];
+    const bool waxing = days[i]["trend"] == "waxing";
+    SCOPED_TRACE(days[i]["date"].get<std::string>());
+    if (i + 1 < days.size()) {
+      const double next = days[i + 1]["illuminated_percent"];
+      if (std::fabs(next - lit) > 1) {
+        EXPECT_EQ(waxing, next > lit);
+      }
+    }
+    const std::string expected = lit < 3    ? "new moon"
+                                 : lit > 97 ? "full moon"
+                                 : lit >= 47 && lit <= 53
+                                     ? (waxing ? "first quarter" : "last quarter")
+                                 : lit < 50 ? (waxing ? "waxing crescent" : "waning crescent")
+                                            : (waxing ? "waxing gibbous" : "waning gibbous");
+    EXPECT_EQ(days[i]["phase"], expected) << lit;
+    seen.insert(days[i]["phase"].get<std::string>());
+  }
+  EXPECT_EQ(seen.size(), 8u);  // a month holds every name
+}
+
 // A half-hour zone: RiseSet rounds the zone's hour, so the tool calls it with zone 0 on the
 // Greenwich date and adds the 5 h 30 min itself.
 TEST_F(NuvariToolTest, StarInAHalfHourZoneIsNotShiftedHalfAnHour) {
