@@ -3,7 +3,7 @@
 #   nuvari-runtime      the component layer, the server and Planet.dat, regcomponent; installing
 #                       it registers the server in the system store, removing it unregisters
 #   nuvari-development  the headers, the CMake package, the pkg-config files
-#   nuvari-tools        autocall
+#   nuvari-tools        autocall, nuvari and its manual page
 #   nuvari-demo         the demonstration window
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nuvari)
@@ -31,7 +31,8 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
     "the component layer libnuvari-component.so.9, the server libnuvari.so.9 with its element file, and regcomponent")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
     "headers <nuvari/...>, the CMake package nuvari and the pkg-config files nuvari and nuvari-c")
-set(CPACK_COMPONENT_TOOLS_DESCRIPTION "autocall, the late-bound host over JSON lines")
+set(CPACK_COMPONENT_TOOLS_DESCRIPTION
+    "autocall, the late-bound host over JSON lines, and nuvari, everyday answers on the command line")
 set(CPACK_COMPONENT_DEMO_DESCRIPTION "the demonstration window over Tcl/Tk")
 
 # The runtime's maintainer scripts register and unregister the installed server system-wide

@@ -1,0 +1,556 @@
+// The built `nuvari` run through bash: its answers against nuvari1's own results (asked through
+// autocall), its messages and exit codes for bad input, its three output forms and the plot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/tool_run.h"
+#include "tests/support/component_fixture.h"
+#include "tests/support/paths.h"
+#include "tests/support/row_name.h"
+
+namespace {
+
+using cli_testing::ClockSeconds;
+using cli_testing::Direct;
+using cli_testing::ResultSeconds;
+using cli_testing::Shell;
+using nlohmann::json;
+
+class NuvariToolTest : public testing_support::Nuvari1Test {
+ protected:
+  // The tool's JSON answer; fails the test unless it exits 0.
+  json Answer(const std::string& command) {
+    const testing_support::ProgramRun run = Shell(command);
+    EXPECT_EQ(run.exit_code, 0) << command << "\n" << run.error_output;
+    EXPECT_EQ(run.error_output, "");
+    return json::parse(run.output, nullptr, /*allow_exceptions=*/false);
+  }
+};
+
+// Right ascension and declination texts of the methods as hours and degrees.
+double Sexagesimal(const std::string& text) {
+  double a = 0, b = 0, c = 0;
+  std::string digits;
+  for (const char ch : text) digits += (ch >= '0' && ch <= '9') || ch == '.' ? ch : ' ';
+  std::istringstream(digits) >> a >> b >> c;
+  const double v = a + b / 60 + c / 3600;
+  return text.find('-') != std::string::npos ? -v : v;
+}
+
+constexpr int kDay = 86400;
+
+// "When does the Sun rise in Chicago tomorrow?": the local clock time of CalcSun's own sunrise,
+// and in winter the everyday call (zone 6, local date) agrees to a few seconds.
+TEST_F(NuvariToolTest, SunriseInChicagoIsTheMethodsSunriseInLocalTime) {
+  const json a = Answer(
+      "NUVARI_NOW=2026-12-23T18:00Z nuvari sun --place Chicago "
+      "--date tomorrow --json");
+  const json& day = a["results"][0];
+  EXPECT_EQ(day["date"], "2026-12-24");
+  const std::string rise = day["rise_time"], set = day["set_time"];
+  EXPECT_EQ(rise.substr(0, 11), "2026-12-24T");
+  EXPECT_EQ(rise.substr(19), "-06:00");
+  const json greenwich = Direct("CalcSun", {{"Pdate", "12/24/2026"},
+                                            {"Ptime", "12:00"},
+                                            {"plonz", 87.63},
+                                            {"Ptz", 0},
+                                            {"Platz", 41.88},
+                                            {"PWE", "W"},
+                                            {"PSTD", "S"}});
+  EXPECT_EQ(ClockSeconds(rise), ResultSeconds(greenwich["Sunrise"]) - 6 * 3600);
+  EXPECT_EQ(ClockSeconds(set), ResultSeconds(greenwich["Sunset"]) - 6 * 3600);
+  EXPECT_NEAR(day["rise_azimuth"].get<double>(), Sexagesimal(greenwich["AzimuthRising"]), 0.0501);
+  const json everyday = Direct("CalcSun", {{"Pdate", "12/24/2026"},
+                                           {"Ptime", "12:00"},
+                                           {"plonz", 87.63},
+                                           {"Ptz", 6},
+                                           {"Platz", 41.88},
+                                           {"PWE", "W"},
+                                           {"PSTD", "S"}});
+  EXPECT_NEAR(ClockSeconds(rise), ResultSeconds(everyday["Sunrise"]), 5);
+  EXPECT_NEAR(day["ra_hours"].get<double>(), 18.0 + 12.0 / 60 + 47.0 / 3600, 1e-6);
+}
+
+// A summer evening: the sunset's Greenwich date is the next day, so the tool takes the method's
+// sunset of that Greenwich date (where the sidereal time is turned into UT on the right date),
+// and shows it in daylight time.
+TEST_F(NuvariToolTest, SunsetAfterGreenwichMidnightComesFromItsGreenwichDate) {
+  const json a = Answer("nuvari sun --place Chicago --date 2026-06-21 --json");
+  const std::string set = a["results"][0]["set_time"];
+  EXPECT_EQ(set.substr(0, 11), "2026-06-21T");
+  EXPECT_EQ(set.substr(19), "-05:00");
+  const json next = Direct("CalcSun", {{"Pdate", "06/22/2026"},
+                                       {"Ptime", "12:00"},
+                                       {"plonz", 87.63},
+                                       {"Ptz", 0},
+                                       {"Platz", 41.88},
+                                       {"PWE", "W"},
+                                       {"PSTD", "S"}});
+  EXPECT_EQ(ClockSeconds(set), ResultSeconds(next["Sunset"]) + kDay - 5 * 3600);
+}
+
+// Near midsummer at Reykjavik the Sun sets after local midnight: the day runs from its sunrise
+// to that sunset, each the method's on its own Greenwich date.
+TEST_F(NuvariToolTest, DayLengthRunsToTheSunsetAfterMidnight) {
+  const json a = Answer("nuvari sun --place Reykjavik --date 2026-06-21 --json");
+  const json& day = a["results"][0];
+  const json base = {{"Ptime", "12:00"}, {"plonz", 21.94}, {"Ptz", 0},
+                     {"Platz", 64.15},   {"PWE", "W"},     {"PSTD", "S"}};
+  json on = base, next = base;
+  on["Pdate"] = "06/21/2026";
+  next["Pdate"] = "06/22/2026";
+  const int rise = ResultSeconds(Direct("CalcSun", on)["Sunrise"]);
+  const int set = ResultSeconds(Direct("CalcSun", next)["Sunset"]) + kDay;
+  ASSERT_GT(set, kDay);  // the zone is Greenwich time: the sunset is on the next date
+  EXPECT_EQ(ClockSeconds(day["rise_time"]), rise);
+  EXPECT_NEAR(day["day_length_hours"].get<double>(), (set - rise) / 3600.0, 1e-4);
+}
+
+// The clocks change: the same run shows the offset of each day.
+TEST_F(NuvariToolTest, DaylightSavingStartsOnItsDay) {
+  const json a = Answer("nuvari sun --place Chicago --date 2026-03-07 --days 2 --json");
+  ASSERT_EQ(a["results"].size(), 2u);
+  const std::string before = a["results"][0]["rise_time"], after = a["results"][1]["rise_time"];
+  EXPECT_EQ(before.substr(19), "-06:00");
+  EXPECT_EQ(after.substr(19), "-05:00");
+  // The Sun rises about 2 minutes earlier each day, but the clock moved an hour.
+  EXPECT_NEAR(ClockSeconds(after) - ClockSeconds(before), 3600 - 100, 60);
+}
+
+// "Where is Jupiter tonight?": the planet's place is CalcPlanets' at the instant, and its
+// altitude and azimuth come from the hour angle of the Greenwich date and time. The everyday
+// call of CalcHourAngle with the local date (21:00 in zone 6 is the next Greenwich day) is
+// one day's gain of sidereal time, 3 min 56 s, off.
+TEST_F(NuvariToolTest, JupiterTonightAgreesWithTheMethods) {
+  const json a = Answer("nuvari planet jupiter --place Chicago --date 2026-12-23T21:00 --json");
+  const json& p = a["results"][0];
+  const json planet =
+      Direct("CalcPlanets", {{"Pdate", "12/23/2026"}, {"Ptime", "21:00"}, {"Ptz", 6}, {"IP", 4}});
+  EXPECT_NEAR(p["ra_hours"].get<double>(), Sexagesimal(planet["Ra"]), 1e-6);
+  EXPECT_NEAR(p["dec_degrees"].get<double>(), Sexagesimal(planet["Declination"]), 1e-6);
+  EXPECT_NEAR(p["magnitude"].get<double>(), planet["Magnitude"].get<double>(), 0.005);
+  EXPECT_NEAR(p["distance_au"].get<double>(), planet["DisEarth"].get<double>(), 1e-5);
+  EXPECT_NEAR(p["elongation"].get<double>(), planet["Elongation"].get<double>(), 0.05);
+
+  const std::string ra = planet["Ra"];
+  const json ra_parts = {{"RAhours", std::stod(ra.substr(0, 2))},
+                         {"RAminutes", std::stod(ra.substr(3, 2))},
+                         {"RAseconds", std::stod(ra.substr(6, 2))}};
+  json greenwich_args = {{"Pdate", "12/24/2026"}, {"Ptime", "03:00"}, {"PSTD", "S"}, {"PWE", "W"},
+                         {"Lng", 87.63},          {"Ptz", 0}};
+  greenwich_args.update(ra_parts);
+  const json hour_angle = Direct("CalcHourAngle", greenwich_args);
+  const std::string dec = planet["Declination"];
+  const double sign = dec[0] == '-' ? -1 : 1;
+  const json horizon =
+      Direct("CalcAltAzm", {{"Platz", 41.88},
+                            {"hah", hour_angle["hah"]},
+                            {"ham", hour_angle["ham"]},
+                            {"has", hour_angle["has"]},
+                            {"decd", sign * std::stod(dec.substr(1, 2))},
+                            {"decm", sign * std::stod(dec.substr(dec.find("\u00b0") + 2, 2))},
+                            {"DecS", sign * std::stod(dec.substr(dec.find('\'') + 1, 2))}});
+  EXPECT_NEAR(p["altitude"].get<double>(), horizon["Alt"].get<double>(), 0.05);
+  EXPECT_NEAR(p["azimuth"].get<double>(), horizon["Azm"].get<double>(), 0.05);
+
+  json local_args = {{"Pdate", "12/23/2026"}, {"Ptime", "21:00"}, {"PSTD", "S"}, {"PWE", "W"},
+                     {"Lng", 87.63},          {"Ptz", 6}};
+  local_args.update(ra_parts);
+  const json local = Direct("CalcHourAngle", local_args);
+  const auto seconds = [](const json& h) {
+    return h["hah"].get<double>() * 3600 + h["ham"].get<double>() * 60 + h["has"].get<double>();
+  };
+  EXPECT_NEAR(seconds(hour_angle) - seconds(local), 236, 1.5);
+}
+
+// "What is the Moon's phase on New Year's Day?": CalcMoon's illuminated part, waning (it is
+// smaller a day later), its name, and moonrise and moonset in local time, each the method's
+// Greenwich time of the event's own Greenwich date.
+TEST_F(NuvariToolTest, MoonOnNewYearsDayIsWaningWithLocalRiseAndSet) {
+  const json a = Answer("nuvari moon --place Chicago --date 2027-01-01 --json");
+  const json& m = a["results"][0];
+  const json base = {{"Ptime", "12:00"}, {"Lng", 87.63}, {"Platz", 41.88}, {"PWE", "W"}};
+  json at = base, later = base;
+  at.update({{"Pdate", "01/01/2027"}, {"Ptz", 6}});
+  later.update({{"Pdate", "01/02/2027"}, {"Ptz", 6}});
+  const json moon = Direct("CalcMoon", at), next = Direct("CalcMoon", later);
+  EXPECT_NEAR(m["illuminated_percent"].get<double>(), moon["Phase"].get<double>(), 0.05);
+  ASSERT_LT(next["Phase"].get<double>(), moon["Phase"].get<double>());
+  EXPECT_EQ(m["trend"], "waning");
+  EXPECT_EQ(m["phase"], moon["Phase"].get<double>() < 47 ? "waning crescent" : "waning gibbous");
+
+  for (const char* key : {"rise_time", "set_time"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(m[key].is_string());
+    const std::string local = m[key];
+    EXPECT_EQ(local.substr(0, 11), "2027-01-01T");
+    EXPECT_EQ(local.substr(19), "-06:00");
+    const int ut = ClockSeconds(local) + 6 * 3600;  // on 1 January or, past midnight, the 2nd
+    json g = base;
+    g.update({{"Pdate", ut < kDay ? "01/01/2027" : "01/02/2027"}, {"Ptz", 0}});
+    const json greenwich = Direct("CalcMoon", g);
+    const std::string member = std::string(key) == "rise_time" ? "Moonrise" : "Moonset";
+    EXPECT_EQ(ut % kDay, ResultSeconds(greenwich[member]));
+  }
+}
+
+// Over a lunar month the trend follows the illuminated part (it grows while waxing) and each
+// day's name is the one its part and trend give: new under 3 %, full over 97 %, a quarter from
+// 47 % to 53 %, crescent and gibbous between.
+TEST_F(NuvariToolTest, PhaseNamesFollowTheIlluminatedPartAndItsTrend) {
+  const json a = Answer("nuvari moon --place Chicago --date 2027-01-01 --days 31 --json");
+  const json& days = a["results"];
+  ASSERT_EQ(days.size(), 31u);
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const double lit = days[i]["illuminated_percent"];
+    const bool waxing = days[i]["trend"] == "waxing";
+    SCOPED_TRACE(days[i]["date"].get<std::string>());
+    if (i + 1 < days.size()) {
+      const double next = days[i + 1]["illuminated_percent"];
+      if (std::fabs(next - lit) > 1) {
+        EXPECT_EQ(waxing, next > lit);
+      }
+    }
+    const std::string expected = lit < 3    ? "new moon"
+                                 : lit > 97 ? "full moon"
+                                 : lit >= 47 && lit <= 53
+                                     ? (waxing ? "first quarter" : "last quarter")
+                                 : lit < 50 ? (waxing ? "waxing crescent" : "waning crescent")
+                                            : (waxing ? "waxing gibbous" : "waning gibbous");
+    EXPECT_EQ(days[i]["phase"], expected) << lit;
+    seen.insert(days[i]["phase"].get<std::string>());
+  }
+  EXPECT_EQ(seen.size(), 8u);  // a month holds every name
+}
+
+// A half-hour zone: RiseSet rounds the zone's hour, so the tool calls it with zone 0 on the
+// Greenwich date and adds the 5 h 30 min itself.
+TEST_F(NuvariToolTest, StarInAHalfHourZoneIsNotShiftedHalfAnHour) {
+  const json a = Answer(
+      "nuvari star --ra 5h55m10s --dec +7:24:25 --place 'New Delhi' "
+      "--date 2020-06-21 --json");
+  const std::string rise = a["results"][0]["rise_time"];
+  EXPECT_EQ(rise.substr(19), "+05:30");
+  const int ut = ClockSeconds(rise) - 5 * 3600 - 1800;
+  ASSERT_GE(ut, 0);  // the Greenwich date of this rise is the local one
+  const json stars = {{"RAhours", 5},    {"RAminutes", 55},  {"RAseconds", 10},
+                      {"DECdegrees", 7}, {"DECminutes", 24}, {"DECseconds", 25},
+                      {"Platz", 28.61},  {"Lng", -77.21},    {"PSTD", "S"}};
+  json greenwich = stars, zoned = stars;
+  greenwich.update({{"Pdate", "06/21/2020"}, {"Ptz", 0}});
+  zoned.update({{"Pdate", "06/21/2020"}, {"Ptz", -5.5}});
+  EXPECT_EQ(ut, ResultSeconds(Direct("RiseSet", greenwich)["RiseTime"]));
+  EXPECT_NEAR(ResultSeconds(Direct("RiseSet", zoned)["RiseTime"]) - ClockSeconds(rise), 1800, 300);
+}
+
+// A catalogue's place of 2000 is carried to the date by Precession before RiseSet.
+TEST_F(NuvariToolTest, StarOfAnEpochIsPrecessedToTheDate) {
+  const json a = Answer(
+      "nuvari star --ra 6h45m08.9s --dec -16:42:58 --epoch 2000 --place Sydney "
+      "--date 2026-12-23 --json");
+  const json& star = a["results"][0];
+  const json precessed = Direct("Precession", {{"Pyear", "2026"},
+                                               {"Pmonth", "12"},
+                                               {"Pday", "23"},
+                                               {"RAhours", 6},
+                                               {"RAminutes", 45},
+                                               {"RAseconds", 8.9},
+                                               {"DECdegrees", -16},
+                                               {"DECminutes", -42},
+                                               {"DECseconds", -58},
+                                               {"EPOCH", 2000}});
+  const double ra = precessed["RAhours"].get<double>() + precessed["RAminutes"].get<double>() / 60 +
+                    precessed["RAseconds"].get<double>() / 3600;
+  const double dec = precessed["DECdegrees"].get<double>() -
+                     precessed["DECminutes"].get<double>() / 60 -
+                     precessed["DECseconds"].get<double>() / 3600;
+  EXPECT_NEAR(star["ra_hours"].get<double>(), ra, 1e-6);
+  EXPECT_NEAR(star["dec_degrees"].get<double>(), dec, 1e-6);
+  EXPECT_GT(std::fabs(ra - (6 + 45 / 60.0 + 8.9 / 3600)), 60 / 3600.0);  // it moved
+  // Sydney is 11 hours east in summer: the evening rise is at Greenwich 07:44 or so that day.
+  json args = {{"RAhours", precessed["RAhours"]},
+               {"RAminutes", precessed["RAminutes"]},
+               {"RAseconds", precessed["RAseconds"]},
+               {"DECdegrees", precessed["DECdegrees"]},
+               {"DECminutes", -precessed["DECminutes"].get<double>()},
+               {"DECseconds", -precessed["DECseconds"].get<double>()},
+               {"Platz", -33.87},
+               {"Lng", -151.21},
+               {"PSTD", "S"},
+               {"Ptz", 0},
+               {"Pdate", "12/23/2026"}};
+  const std::string rise = star["rise_time"];
+  EXPECT_EQ(rise.substr(19), "+11:00");
+  EXPECT_EQ(ClockSeconds(rise) - 11 * 3600, ResultSeconds(Direct("RiseSet", args)["RiseTime"]));
+}
+
+TEST_F(NuvariToolTest, ConvertGivesTheMethodsGreenwichTimeDayNumberAndSiderealTime) {
+  const json a =
+      Answer("nuvari convert --date 2026-12-23T21:00 --tz America/Chicago --lon -87.63 --json");
+  const json& c = a["results"][0];
+  const json gmt =
+      Direct("ConvertToGMT", {{"Pdate", "12/23/2026"}, {"Ptime", "21:00"}, {"Ptz", 6}});
+  EXPECT_EQ(c["greenwich_date"], "2026-12-24");
+  EXPECT_EQ(gmt["nd"], true);
+  EXPECT_NEAR(c["greenwich_time"].get<double>(), gmt["GMTHour"].get<double>(), 1e-9);
+  const json julian = Direct(
+      "CalcJulian", {{"Jday", gmt["GMTDay"]}, {"jmonth", 12}, {"jyear", 2026}, {"ClearFlag", "Y"}});
+  EXPECT_NEAR(c["day_number"].get<double>(), julian["DJD"].get<double>(), 5e-6);
+  const json sidereal =
+      Direct("Gtime", {{"tim", 3}, {"yr", 2026}, {"mn", 12}, {"dy", 24}, {"sw2", 1}});
+  EXPECT_NEAR(c["greenwich_sidereal_time"].get<double>(), sidereal["gtm"].get<double>(), 1e-6);
+  EXPECT_NEAR(c["local_sidereal_time"].get<double>(),
+              std::fmod(sidereal["gtm"].get<double>() - 87.63 / 15 + 24, 24), 1e-6);
+
+  // And back: the day number to the Greenwich date and time, and to the local clock.
+  const json back = Answer("nuvari convert --day-number 46378.625 --tz America/Chicago --json");
+  EXPECT_EQ(back["results"][0]["greenwich_date"], "2026-12-24");
+  EXPECT_NEAR(back["results"][0]["greenwich_time"].get<double>(), 3.0, 1e-6);
+  EXPECT_EQ(back["results"][0]["local_time"], "2026-12-23T21:00:00-06:00");
+  // A Greenwich time to the local one, half-hour zone and all.
+  const json from = Answer(
+      "nuvari convert --greenwich --date 2026-12-24T03:00 --tz Asia/Kolkata "
+      "--json");
+  EXPECT_EQ(from["results"][0]["local_time"], "2026-12-24T08:30:00+05:30");
+  EXPECT_NEAR(from["results"][0]["greenwich_time"].get<double>(), 3.0, 1e-9);
+}
+
+TEST_F(NuvariToolTest, ChartNumbersAreTheMethods) {
+  const json a = Answer("nuvari chart --ra 5h55m --dec +7:24 --json");
+  const json chart = Direct("Chart", {{"h", 5}, {"MR", 55}, {"d", 7}, {"MD", 24}});
+  EXPECT_EQ(a["results"][0]["chart_of_26"], chart["s"]);
+  EXPECT_EQ(a["results"][0]["chart_of_473"], chart["U"]);
+  // South of the equator by less than a degree: the minutes carry the sign.
+  const json south = Answer("nuvari chart --ra 0:30 --dec -0:30 --json");
+  const json direct = Direct("Chart", {{"h", 0}, {"MR", 30}, {"d", -0.0}, {"MD", -30}});
+  EXPECT_EQ(south["results"][0]["chart_of_473"], direct["U"]);
+}
+
+// The sky lists exactly the bodies whose altitude is above zero, with the planets' altitudes
+// of `planet all` at the same instant.
+TEST_F(NuvariToolTest, SkyListsTheBodiesAboveTheHorizon) {
+  const std::string where = "--place Tokyo --date 2026-12-23T21:00 --json";
+  const json sky = Answer("nuvari sky " + where);
+  const json all = Answer("nuvari planet all " + where);
+  std::set<std::string> listed;
+  for (const json& body : sky["results"]) {
+    listed.insert(body["object"].get<std::string>());
+    EXPECT_GT(body["altitude"].get<double>(), 0) << body.dump();
+  }
+  ASSERT_EQ(all["results"].size(), 8u);
+  for (const json& p : all["results"]) {
+    const std::string name = p["planet"];
+    EXPECT_EQ(listed.count(name), p["altitude"].get<double>() > 0 ? 1u : 0u) << name;
+  }
+}
+
+// Bad input: exit status 2, nothing on standard output, and a message naming the field and the
+// form expected.
+struct BadInput {
+  const char* name;
+  const char* command;
+  const char* field;
+  const char* expected;
+};
+
+class NuvariBadInputTest : public NuvariToolTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(NuvariBadInputTest, ExitsTwoNamingTheFieldAndTheForm) {
+  const BadInput& c = GetParam();
+  const testing_support::ProgramRun run = Shell(std::string("nuvari ") + c.command);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.error_output.find(c.field), std::string::npos) << run.error_output;
+  EXPECT_NE(run.error_output.find(c.expected), std::string::npos) << run.error_output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, NuvariBadInputTest,
+    ::testing::Values(
+        BadInput{"Latitude200", "sun --lat 200 --lon 0", "--lat: '200' is out of range",
+                 "degrees from -90 to 90"},
+        BadInput{"LongitudeWithBothSignAndLetter", "sun --lat 10 --lon -87W",
+                 "--lon: '-87W' is not an angle", "east positive"},
+        BadInput{"February30", "sun --place Chicago --date 2026-02-30",
+                 "--date: '2026-02-30' is not a calendar date", "YYYY-MM-DD"},
+        BadInput{"OneDigitMonth", "sun --place Chicago --date 2026-2-3",
+                 "--date: '2026-2-3' is not a date", "YYYY-MM-DD"},
+        BadInput{"HourOutOfRange", "sun --place Chicago --date 2026-02-03T25:00",
+                 "--date: '2026-02-03T25:00' has no valid time of day", "THH:MM"},
+        BadInput{"YearBeforeTheGregorianCalendar", "sun --place Chicago --date 1500-01-01",
+                 "--date: '1500-01-01' is out of range", "years 1583 to 9999"},
+        BadInput{"UnknownZone", "sun --place Chicago --tz Mars/Olympus_Mons",
+                 "--tz: 'Mars/Olympus_Mons' is not a known zone", "America/Chicago"},
+        BadInput{"OffsetTooLarge", "sun --place Chicago --tz +15:00",
+                 "--tz: '+15:00' is out of range", "-14:00 to +14:00"},
+        BadInput{"UnknownPlace", "sun --place Atlantis", "--place: 'Atlantis' is not a known place",
+                 "--lat and --lon"},
+        BadInput{"NoPlace", "moon --date 2027-01-01", "--place: missing", "--lat and --lon"},
+        BadInput{"LatitudeWithoutLongitude", "sun --lat 41.9", "--lon: missing", "east positive"},
+        BadInput{"UnknownPlanet", "planet vulcan --place Chicago",
+                 "planet: 'vulcan' is not a planet", "mercury, venus"},
+        BadInput{"RightAscensionOf25Hours", "star --ra 25h --dec 0 --place Chicago",
+                 "--ra: '25h' is out of range", "hours from 0 to 24"},
+        BadInput{"SixtyMinutes", "chart --ra 5h60m --dec 0", "--ra: '5h60m' is not a right",
+                 "5h55m10s"},
+        BadInput{"DeclinationBeyondThePole", "chart --ra 1 --dec 91", "--dec: '91' is out of range",
+                 "-90 to 90"},
+        BadInput{"EpochOutOfRange", "star --ra 1 --dec 2 --epoch 1200 --place Chicago",
+                 "--epoch: '1200' is out of range", "1583 to 9999"},
+        BadInput{"NoDays", "sun --place Chicago --days 0", "--days: '0' is out of range",
+                 "1 to 3660"},
+        BadInput{"DaysNotANumber", "sun --place Chicago --days many",
+                 "--days: 'many' is not a whole number", "1 to 3660"},
+        BadInput{"DayNumberNotANumber", "convert --day-number x",
+                 "--day-number: 'x' is not a number", "decimal number"},
+        BadInput{"PlotWithoutARun", "sun --place Chicago --plot out.png", "--plot", "--days N"},
+        BadInput{"NoCommand", "", "subcommand", "--help"},
+        BadInput{"UnknownCommand", "sunrise --place Chicago", "'sunrise' is not a command",
+                 "sun, moon, planet"},
+        BadInput{"UnknownOption", "sun --place Chicago --colour", "--colour", "--help"}),
+    testing_support::RowName());
+
+// The run's three forms hold the same days.
+TEST_F(NuvariToolTest, DaysComeAsTableRowsCsvLinesAndJsonItems) {
+  const std::string run = "nuvari sun --place Chicago --date 2026-12-20 --days 5";
+  const testing_support::ProgramRun table = Shell(run), csv = Shell(run + " --csv");
+  const json j = Answer(run + " --json");
+  ASSERT_EQ(table.exit_code, 0);
+  ASSERT_EQ(csv.exit_code, 0);
+  ASSERT_EQ(j["results"].size(), 5u);
+  std::vector<std::string> csv_lines;
+  std::istringstream in(csv.output);
+  for (std::string line; std::getline(in, line);) csv_lines.push_back(line);
+  ASSERT_EQ(csv_lines.size(), 6u);
+  EXPECT_EQ(csv_lines[0].substr(0, 19), "date,position_time,");
+  for (std::size_t i = 0; i < 5; ++i) {
+    const std::string date = j["results"][i]["date"];
+    EXPECT_EQ(csv_lines[i + 1].substr(0, 11), date + ",");
+    // In the table, each day's row holds its sunrise as hh:mm:ss.
+    const std::string rise = j["results"][i]["rise_time"];
+    EXPECT_NE(table.output.find(date + "  " + rise.substr(11, 8)), std::string::npos)
+        << table.output;
+  }
+}
+
+// Every table fits 80 columns.
+TEST_F(NuvariToolTest, TablesFitEightyColumns) {
+  for (const char* command :
+       {"sun --place 'Buenos Aires' --date 2026-12-23", "sun --place Chicago --days 3",
+        "moon --place Chicago --days 3", "moon --place Chicago",
+        "planet all --place Chicago --date 2026-12-23T21:00", "planet mars --place Tokyo --days 3",
+        "planet all --place Tokyo --days 2", "star --ra 6h45m --dec -16:43 --place Sydney",
+        "sky --place Tokyo --date 2026-12-23T21:00", "sky --lat -89 --lon 0 --date 2026-06-21",
+        "convert --date 2026-12-23T21:00 --lon 10", "chart --ra 1 --dec 2"}) {
+    const testing_support::ProgramRun run =
+        Shell(std::string("NUVARI_NOW=2026-12-23T18:00Z nuvari ") + command);
+    EXPECT_EQ(run.exit_code, 0) << command << run.error_output;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) {
+      EXPECT_LE(cli_testing::Columns(line), 80u) << command << "\n" << line;
+    }
+  }
+}
+
+// Every command has its help with an example; the help is not an error.
+TEST_F(NuvariToolTest, EachCommandHasHelpWithAnExample) {
+  for (const char* command : {"sun", "moon", "planet", "star", "sky", "convert", "chart"}) {
+    const testing_support::ProgramRun run = Shell(std::string("nuvari ") + command + " --help");
+    EXPECT_EQ(run.exit_code, 0) << command;
+    EXPECT_NE(run.output.find(std::string("Example: nuvari ") + command), std::string::npos)
+        << run.output;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) {
+      EXPECT_LE(cli_testing::Columns(line), 80u) << command << "\n" << line;
+    }
+  }
+  const testing_support::ProgramRun top = Shell("nuvari --help");
+  EXPECT_EQ(top.exit_code, 0);
+  EXPECT_NE(top.output.find("nuvari sun --place Chicago --date tomorrow"), std::string::npos);
+}
+
+// "now" and "tomorrow" are those of the zone asked for: 00:30 Greenwich time on the 24th is
+// still the 23rd in Chicago.
+TEST_F(NuvariToolTest, NowIsTheLocalNowOfTheZone) {
+  const json now = Answer("NUVARI_NOW=2026-12-24T00:30Z nuvari moon --place Chicago --json");
+  EXPECT_EQ(now["results"][0]["position_time"], "2026-12-23T18:30:00-06:00");
+  const json tomorrow =
+      Answer("NUVARI_NOW=2026-12-24T00:30Z nuvari sun --place Tokyo --date tomorrow --json");
+  EXPECT_EQ(tomorrow["results"][0]["date"], "2026-12-25");
+}
+
+std::string ScratchFolder() { return testing_support::MakeTemporaryFolder(); }
+
+// A plotter that is missing is said so, with no crash and exit status 1.
+TEST_F(NuvariToolTest, MissingPlotterIsSaidPlainly) {
+  const std::string folder = ScratchFolder();
+  const testing_support::ProgramRun run =
+      Shell("NUVARI_PYTHON=/nonexistent/python3 nuvari sun --place Chicago --days 3 --plot '" +
+            folder + "/run.png'");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.error_output.find("--plot: cannot run the plotter /nonexistent/python3"),
+            std::string::npos)
+      << run.error_output;
+  EXPECT_NE(run.output.find("2026"), std::string::npos);  // the table came first
+  testing_support::RemoveTree(folder);
+}
+
+// The file name reaches the plotter as an argument: quotes and a command substitution in it are
+// only characters of the name.
+TEST_F(NuvariToolTest, PlotDrawsIntoAFileNamedAsGiven) {
+  if (Shell("/usr/bin/python3 -c 'import matplotlib'").exit_code != 0) {
+    GTEST_SKIP() << "no matplotlib for /usr/bin/python3";
+  }
+  const std::string folder = ScratchFolder();
+  const std::string name = folder + "/it's \"$(touch hacked)\".png";
+  std::string quoted;
+  for (const char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  for (const char* command : {"sun --place Chicago --days 30", "moon --place Chicago --days 30"}) {
+    const testing_support::ProgramRun run =
+        Shell("cd '" + folder + "' && nuvari " + command + " --csv --plot '" + quoted + "'");
+    EXPECT_EQ(run.exit_code, 0) << run.error_output;
+    std::ifstream png(name, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG") << command;
+    std::remove(name.c_str());
+  }
+  EXPECT_FALSE(std::ifstream(folder + "/hacked").good());
+  testing_support::RemoveTree(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// The README's answers are the tool's: each "    $ nuvari ..." block there, run with the "now"
+// of the day it was asked, gives the lines under it.
+TEST_F(NuvariToolTest, ReadmeAnswersAreWhatTheToolWrites) {
+  std::ifstream readme(std::string(testing_paths::SourceDir()) + "/README.md");
+  ASSERT_TRUE(readme.good());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(readme, line);) lines.push_back(line);
+  int blocks = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].starts_with("    $ nuvari ")) continue;
+    const std::string command = lines[i].substr(6);
+    std::string expected;
+    for (std::size_t k = i + 1; k < lines.size() && lines[k].starts_with("    "); ++k) {
+      expected += lines[k].substr(4) + "\n";
+    }
+    const testing_support::ProgramRun run = Shell("NUVARI_NOW=2026-12-23T18:00Z " + command);
+    EXPECT_EQ(run.exit_code, 0) << command;
+    EXPECT_EQ(run.output, expected) << command;
+    ++blocks;
+  }
+  EXPECT_GE(blocks, 3);  // the three questions at least
+}
+
+}  // namespace

@@ -1,0 +1,636 @@
+#include "tools/nuvari/inputs.h"
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+namespace nuvari_cli {
+
+namespace {
+
+using std::chrono::hours;
+using std::chrono::minutes;
+using std::chrono::seconds;
+
+constexpr int kFirstYear = 1583;  // the first whole Gregorian year on both sides
+constexpr int kLastYear = 9999;   // the date texts hold four digits of year
+constexpr int kMostDays = 3660;
+
+[[noreturn]] void Fail(std::string_view field, std::string_view text, std::string_view problem,
+                       std::string_view expected) {
+  throw InputError{std::string(field),
+                   fmt::format("{}: '{}' {}; expected {}", field, text, problem, expected)};
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())) != 0) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())) != 0) s.remove_suffix(1);
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A run of digits with an optional fraction, no sign; false unless it is all of `text`.
+bool UnsignedNumber(std::string_view text, double* value) {
+  if (text.empty()) return false;
+  bool digit = false, point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digit) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(*value);
+}
+
+// Exactly `count` decimal digits as a whole number.
+bool Digits(std::string_view text, std::size_t count, int* value) {
+  if (text.size() != count) return false;
+  int v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  *value = v;
+  return true;
+}
+
+// A signed sexagesimal value: "[+-]A[:B[:C]]", the parts also closed by unit marks
+// (h m s d ° ' "), or a decimal "[+-]A.a". Gives the sign and the value in the first part's unit.
+struct Sexagesimal {
+  bool ok = false;
+  bool negative = false;
+  double value = 0;
+  std::string_view rest;  // what follows the number (a hemisphere letter)
+};
+
+Sexagesimal ReadSexagesimal(std::string_view text) {
+  Sexagesimal out;
+  std::string_view s = Trim(text);
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    out.negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  double parts[3] = {0, 0, 0};
+  int count = 0;
+  bool fraction_seen = false;
+  while (!s.empty() && count < 3) {
+    std::size_t n = 0;
+    while (n < s.size() && ((s[n] >= '0' && s[n] <= '9') || s[n] == '.')) ++n;
+    if (n == 0) break;
+    double v = 0;
+    if (!UnsignedNumber(s.substr(0, n), &v) || fraction_seen) return out;
+    if (s.substr(0, n).find('.') != std::string_view::npos) fraction_seen = true;
+    parts[count++] = v;
+    s.remove_prefix(n);
+    // One separator: ':' or a space, or a unit mark.
+    if (s.starts_with("\xC2\xB0")) {
+      s.remove_prefix(2);
+    } else if (!s.empty() &&
+               std::string_view(":hmsd'\" ").find(s.front()) != std::string_view::npos) {
+      s.remove_prefix(1);
+    }
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  }
+  if (count == 0) return out;
+  if (count > 1 && (parts[1] >= 60 || (count > 2 && parts[2] >= 60))) return out;
+  // Only the last part may have a fraction.
+  for (int i = 0; i + 1 < count; ++i) {
+    if (parts[i] != std::floor(parts[i])) return out;
+  }
+  out.value = parts[0] + parts[1] / 60 + parts[2] / 3600;
+  out.rest = Trim(s);
+  out.ok = true;
+  return out;
+}
+
+double ReadAngle(std::string_view field, std::string_view text, char positive, char negative,
+                 double limit, std::string_view expected) {
+  Sexagesimal a = ReadSexagesimal(text);
+  if (!a.ok) Fail(field, text, "is not an angle", expected);
+  if (!a.rest.empty()) {
+    const char h = static_cast<char>(std::toupper(static_cast<unsigned char>(a.rest.front())));
+    const std::string_view trimmed = Trim(text);
+    const bool signed_text = trimmed.front() == '+' || trimmed.front() == '-';
+    if (a.rest.size() != 1 || (h != positive && h != negative) || signed_text) {
+      Fail(field, text, "is not an angle", expected);
+    }
+    if (h == negative) a.negative = true;
+  }
+  const double value = a.negative ? -a.value : a.value;
+  if (!(std::fabs(value) <= limit)) Fail(field, text, "is out of range", expected);
+  return value;
+}
+
+// "HH:MM" or "HH:MM:SS" (seconds dropped, as the clock times the methods read are minutes).
+std::optional<minutes> ClockTime(std::string_view text) {
+  int h = 0, m = 0, s = 0;
+  const bool hours_minutes = (text.size() == 5 || text.size() == 8) && text[2] == ':' &&
+                             Digits(text.substr(0, 2), 2, &h) && Digits(text.substr(3, 2), 2, &m);
+  const bool seconds_fit =
+      hours_minutes && (text.size() == 5 || (text[5] == ':' && Digits(text.substr(6, 2), 2, &s)));
+  if (!hours_minutes || !seconds_fit || h > 23 || m > 59 || s > 59) return std::nullopt;
+  return hours{h} + minutes{m};
+}
+
+constexpr std::string_view kWhenForm =
+    "a date YYYY-MM-DD (years 1583 to 9999), optionally with a time THH:MM, or now, today, "
+    "tomorrow, yesterday";
+
+}  // namespace
+
+// --- zones ---------------------------------------------------------------------------------
+
+Zone Zone::Fixed(minutes offset, std::string name) {
+  Zone z;
+  z.fixed_ = offset;
+  z.name_ = std::move(name);
+  return z;
+}
+
+Zone Zone::Named(const date::time_zone* zone) {
+  Zone z;
+  z.zone_ = zone;
+  z.name_ = std::string(zone->name());
+  return z;
+}
+
+seconds Zone::OffsetAt(date::sys_seconds instant) const {
+  if (zone_ == nullptr) return fixed_;
+  return zone_->get_info(instant).offset;
+}
+
+std::string Zone::Abbreviation(date::sys_seconds instant) const {
+  if (zone_ != nullptr) return zone_->get_info(instant).abbrev;
+  if (fixed_ == minutes{0}) return "UTC";
+  const auto total = fixed_.count();
+  const auto magnitude = total < 0 ? -total : total;
+  return fmt::format("UTC{}{:02}:{:02}", total < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+}
+
+date::sys_seconds Zone::ToGreenwich(date::local_seconds local) const {
+  if (zone_ == nullptr) return date::sys_seconds{local.time_since_epoch() - fixed_};
+  const date::local_info info = zone_->get_info(local);
+  // Unique, or ambiguous (the first, daylight reading), or in a gap (the offset before it).
+  return date::sys_seconds{local.time_since_epoch() - info.first.offset};
+}
+
+date::local_seconds Zone::ToLocal(date::sys_seconds instant) const {
+  return date::local_seconds{instant.time_since_epoch() + OffsetAt(instant)};
+}
+
+Zone ReadZone(std::string_view field, std::string_view text) {
+  constexpr std::string_view expected =
+      "a zone name of the system database such as America/Chicago, UTC, or an offset east of "
+      "Greenwich such as +05:30 or -06:00";
+  std::string_view s = Trim(text);
+  const std::string lower = Lower(s);
+  if (lower == "utc" || lower == "gmt" || lower == "z") return Zone::Fixed(minutes{0}, "UTC");
+  std::string_view offset = s;
+  if (lower.starts_with("utc") || lower.starts_with("gmt")) offset.remove_prefix(3);
+  if (!offset.empty() && (offset.front() == '+' || offset.front() == '-')) {
+    const bool negative = offset.front() == '-';
+    std::string_view digits = offset.substr(1);
+    int h = 0, m = 0;
+    const bool ok = Digits(digits, 2, &h) || Digits(digits, 1, &h) ||
+                    (digits.size() == 5 && digits[2] == ':' && Digits(digits.substr(0, 2), 2, &h) &&
+                     Digits(digits.substr(3, 2), 2, &m)) ||
+                    (digits.size() == 4 && Digits(digits.substr(0, 2), 2, &h) &&
+                     Digits(digits.substr(2, 2), 2, &m));
+    if (!ok || m > 59) Fail(field, text, "is not a zone", expected);
+    if (h * 60 + m > 14 * 60)
+      Fail(field, text, "is out of range", "an offset from -14:00 to +14:00");
+    const minutes total{(negative ? -1 : 1) * (h * 60 + m)};
+    return Zone::Fixed(total, std::string(s));
+  }
+  if (s.empty() || s.size() > 64) Fail(field, text, "is not a known zone", expected);
+  try {
+    return Zone::Named(date::locate_zone(s));
+  } catch (const std::exception&) {
+    Fail(field, text, "is not a known zone", expected);
+  }
+}
+
+// --- the other fields --------------------------------------------------------------------------
+
+date::sys_seconds ReadNow(std::string_view text) {
+  std::string_view s = Trim(text);
+  if (!s.empty() && (s.back() == 'Z' || s.back() == 'z')) s.remove_suffix(1);
+  int y = 0, mo = 0, d = 0;
+  if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !Digits(s.substr(0, 4), 4, &y) ||
+      !Digits(s.substr(5, 2), 2, &mo) || !Digits(s.substr(8, 2), 2, &d)) {
+    Fail("NUVARI_NOW", text, "is not a date and time", "YYYY-MM-DDTHH:MM[:SS]Z (Greenwich time)");
+  }
+  const date::year_month_day ymd{date::year{y}, date::month{static_cast<unsigned>(mo)},
+                                 date::day{static_cast<unsigned>(d)}};
+  std::optional<minutes> time = minutes{0};
+  int sec = 0;
+  if (s.size() > 10) {
+    if (s[10] != 'T' && s[10] != ' ') time.reset();
+    if (time) time = ClockTime(s.substr(11));
+    if (s.size() == 19) Digits(s.substr(17, 2), 2, &sec);
+  }
+  if (!ymd.ok() || !time || y < kFirstYear) {
+    Fail("NUVARI_NOW", text, "is not a date and time", "YYYY-MM-DDTHH:MM[:SS]Z (Greenwich time)");
+  }
+  return date::sys_days{ymd} + *time + seconds{sec};
+}
+
+When ReadWhen(std::string_view field, std::string_view text, date::local_seconds today_now) {
+  std::string_view s = Trim(text);
+  const std::string lower = Lower(s);
+  When when;
+  const auto today = date::floor<date::days>(today_now);
+  std::string_view rest;
+  if (lower == "now") {
+    when.date = date::year_month_day{today};
+    when.time = date::floor<minutes>(today_now - today);
+    return when;
+  }
+  struct Word {
+    std::string_view word;
+    int days;
+  };
+  constexpr Word words[] = {{"yesterday", -1}, {"today", 0}, {"tomorrow", 1}};
+  bool matched = false;
+  for (const Word& w : words) {
+    if (lower.starts_with(w.word)) {
+      when.date = date::year_month_day{today + date::days{w.days}};
+      rest = s.substr(w.word.size());
+      matched = true;
+      break;
+    }
+  }
+  if (!matched) {
+    int y = 0, m = 0, d = 0;
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !Digits(s.substr(0, 4), 4, &y) ||
+        !Digits(s.substr(5, 2), 2, &m) || !Digits(s.substr(8, 2), 2, &d)) {
+      Fail(field, text, "is not a date", kWhenForm);
+    }
+    when.date = date::year_month_day{date::year{y}, date::month{static_cast<unsigned>(m)},
+                                     date::day{static_cast<unsigned>(d)}};
+    if (!when.date.ok()) Fail(field, text, "is not a calendar date", kWhenForm);
+    rest = s.substr(10);
+  }
+  const int year = static_cast<int>(when.date.year());
+  if (year < kFirstYear || year > kLastYear) Fail(field, text, "is out of range", kWhenForm);
+  if (!rest.empty()) {
+    if (rest.front() != 'T' && rest.front() != 't' && rest.front() != ' ') {
+      Fail(field, text, "is not a date", kWhenForm);
+    }
+    when.time = ClockTime(Trim(rest.substr(1)));
+    if (!when.time) Fail(field, text, "has no valid time of day", kWhenForm);
+  }
+  return when;
+}
+
+double ReadLatitude(std::string_view field, std::string_view text) {
+  return ReadAngle(field, text, 'N', 'S', 90,
+                   "degrees from -90 to 90, north positive (41.88, -33.9, 41.88N or 41:52:48N)");
+}
+
+double ReadLongitude(std::string_view field, std::string_view text) {
+  return ReadAngle(field, text, 'E', 'W', 180,
+                   "degrees from -180 to 180, east positive (-87.63, 87.63W or 87:37:48W)");
+}
+
+double ReadRightAscension(std::string_view field, std::string_view text) {
+  constexpr std::string_view expected = "hours from 0 to 24 as 5h55m10s, 5:55:10 or 5.919 (hours)";
+  const Sexagesimal a = ReadSexagesimal(text);
+  if (!a.ok || a.negative || !a.rest.empty())
+    Fail(field, text, "is not a right ascension", expected);
+  if (!(a.value < 24)) Fail(field, text, "is out of range", expected);
+  return a.value;
+}
+
+double ReadDeclination(std::string_view field, std::string_view text) {
+  return ReadAngle(field, text, 'N', 'S', 90,
+                   "degrees from -90 to 90 as +7:24:25, 7d24m25s or 7.407");
+}
+
+double ReadClockHours(std::string_view field, std::string_view text) {
+  const Sexagesimal a = ReadSexagesimal(text);
+  if (!a.ok || a.negative || !a.rest.empty() || !(a.value < 24)) {
+    Fail(field, text, "is not a time of day", "HH:MM[:SS] from 00:00 to 23:59:59");
+  }
+  return a.value;
+}
+
+double ReadNumber(std::string_view field, std::string_view text) {
+  const std::string_view s = Trim(text);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
+    Fail(field, text, "is not a number", "a decimal number such as 35785.5");
+  }
+  return v;
+}
+
+int ReadPlanet(std::string_view field, std::string_view text) {
+  const std::string lower = Lower(Trim(text));
+  if (lower == "all") return 0;
+  for (int i = 0; i < 8; ++i) {
+    if (Lower(kPlanetNames[i]) == lower) return i + 1;
+  }
+  Fail(field, text, "is not a planet",
+       "mercury, venus, mars, jupiter, saturn, uranus, neptune, pluto or all");
+}
+
+// --- the command line --------------------------------------------------------------------------
+
+namespace {
+
+struct Texts {
+  std::string place, lat, lon, tz, date, ra, dec, planet, day_number, sidereal, plot, epoch;
+  std::string days = "1";
+  bool json = false, csv = false, greenwich = false;
+};
+
+// The help fits 80 columns: names in 24, descriptions in 54 or fewer.
+constexpr std::size_t kNameColumn = 24;
+
+void AddWhere(CLI::App* app, Texts& t) {
+  app->add_option("--place,-p", t.place, "a city of the built-in table (--place list)")
+      ->type_name("CITY");
+  app->add_option("--lat", t.lat, "latitude, north positive: 41.88, 41.88N")->type_name("DEG");
+  app->add_option("--lon", t.lon, "longitude, east positive: -87.63, 87.63W")->type_name("DEG");
+  app->add_option("--tz", t.tz, "America/Chicago, UTC, +05:30 (default: the place's)")
+      ->type_name("ZONE");
+}
+
+void AddWhen(CLI::App* app, Texts& t) {
+  app->add_option("--date,-d", t.date, "2026-12-23, 2026-12-23T21:00, now, tomorrow")
+      ->type_name("WHEN");
+}
+
+void AddOutput(CLI::App* app, Texts& t, bool run) {
+  app->add_flag("--json", t.json, "JSON instead of the table");
+  app->add_flag("--csv", t.csv, "comma-separated values instead of the table");
+  if (run) {
+    app->add_option("--days", t.days, "a run of N days from the date (1 to 3660)")->type_name("N");
+    app->add_option("--plot", t.plot, "draw the run into FILE.png (with matplotlib)")
+        ->type_name("FILE");
+  }
+}
+
+CLI::App* AddCommand(CLI::App& app, const char* name, const char* what, const std::string& example,
+                     std::string_view default_time) {
+  CLI::App* c = app.add_subcommand(name, what);
+  c->get_formatter()->column_width(kNameColumn);
+  std::string footer = "Example: " + example;
+  if (!default_time.empty()) {
+    footer += fmt::format(
+        "\nThe time is local to the zone; without --date it is now, and a date alone\n"
+        "means {}.",
+        default_time);
+  }
+  c->footer(footer);
+  return c;
+}
+
+}  // namespace
+
+Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& environment) {
+  Parsed parsed;
+  CLI::App app{"Answers about the Sun, the Moon, the planets and the stars, from nuvari1.",
+               "nuvari"};
+  app.get_formatter()->column_width(kNameColumn);
+  app.require_subcommand(1);
+  app.set_version_flag("--version", "nuvari " NUVARI_CLI_VERSION);
+  app.footer(
+      "Examples:\n"
+      "  nuvari sun --place Chicago --date tomorrow\n"
+      "  nuvari planet jupiter --place Chicago --date 2026-12-23T21:00\n"
+      "  nuvari moon --place London --date 2027-01-01\n"
+      "Run 'nuvari COMMAND --help' for each command's options.");
+  Texts t;
+  CLI::App* sun = AddCommand(app, "sun", "the Sun's position, rise, set, azimuths and twilight",
+                             "nuvari sun --place Chicago --date 2026-12-24", "12:00");
+  AddWhere(sun, t);
+  AddWhen(sun, t);
+  AddOutput(sun, t, true);
+
+  CLI::App* moon = AddCommand(app, "moon", "the Moon's position, distance, phase, rise and set",
+                              "nuvari moon --place London --date 2027-01-01", "12:00");
+  AddWhere(moon, t);
+  AddWhen(moon, t);
+  AddOutput(moon, t, true);
+
+  CLI::App* planet =
+      AddCommand(app, "planet", "a planet's position, brightness, altitude, azimuth",
+                 "nuvari planet jupiter --place Chicago --date 2026-12-23T21:00", "00:00");
+  planet->add_option("NAME", t.planet, "mercury .. pluto, or all")->required();
+  AddWhere(planet, t);
+  AddWhen(planet, t);
+  AddOutput(planet, t, true);
+
+  CLI::App* star = AddCommand(app, "star", "the rising and setting of a star",
+                              "nuvari star --ra 5h55m10s --dec +7:24:25 --place Chicago", "");
+  star->add_option("--ra", t.ra, "right ascension of the date: 5h55m10s, 5:55:10")
+      ->type_name("RA")
+      ->required();
+  star->add_option("--dec", t.dec, "declination: +7:24:25, 7d24m25s, 7.407")
+      ->type_name("DEC")
+      ->required();
+  star->add_option("--epoch", t.epoch, "the position's equinox, 2000 (default: of the date)")
+      ->type_name("YEAR");
+  AddWhere(star, t);
+  AddWhen(star, t);
+  AddOutput(star, t, true);
+
+  CLI::App* sky = AddCommand(app, "sky", "the Sun, Moon and planets above the horizon",
+                             "nuvari sky --place Tokyo --date 2026-12-23T21:00", "00:00");
+  AddWhere(sky, t);
+  AddWhen(sky, t);
+  AddOutput(sky, t, false);
+
+  CLI::App* convert =
+      AddCommand(app, "convert", "day numbers, local, Greenwich and sidereal times",
+                 "nuvari convert --date 2026-12-23T21:00 --tz America/Chicago", "00:00");
+  convert->add_option("--date,-d", t.date, "2026-12-23T21:00, now, today")->type_name("WHEN");
+  convert->add_option("--tz", t.tz, "zone of the local time (default UTC)")->type_name("ZONE");
+  convert->add_option("--lon", t.lon, "east longitude, for the local sidereal time")
+      ->type_name("DEG");
+  convert->add_flag("--greenwich", t.greenwich, "--date is Greenwich time: give the local");
+  convert->add_option("--day-number", t.day_number, "days from 1900 January 0.5, to a date")
+      ->type_name("N");
+  convert->add_option("--sidereal", t.sidereal, "Greenwich sidereal time to Greenwich time")
+      ->type_name("HH:MM:SS");
+  AddOutput(convert, t, false);
+
+  CLI::App* chart = AddCommand(app, "chart", "the chart numbers of the two star atlases",
+                               "nuvari chart --ra 5h55m --dec +7:24", "");
+  chart->add_option("--ra", t.ra, "right ascension: 5h55m, 5:55, 5.917")
+      ->type_name("RA")
+      ->required();
+  chart->add_option("--dec", t.dec, "declination: +7:24, 7.4")->type_name("DEC")->required();
+  AddOutput(chart, t, false);
+
+  const auto known = [](std::string_view name) {
+    for (const char* c : {"sun", "moon", "planet", "star", "sky", "convert", "chart"}) {
+      if (name == c) return true;
+    }
+    return false;
+  };
+  if (argc > 1 && argv[1][0] != '-' && !known(argv[1])) {
+    parsed.error = fmt::format(
+        "nuvari: command: '{}' is not a command; expected sun, moon, planet, star, sky, convert "
+        "or chart (nuvari --help)\n",
+        argv[1]);
+    parsed.exit_status = 2;
+    return parsed;
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    std::ostringstream out, err;
+    const int code = app.exit(e, out, err);
+    parsed.output = out.str();
+    parsed.error = err.str();
+    parsed.exit_status = code == 0 ? 0 : 2;
+    return parsed;
+  }
+
+  Options o;
+  try {
+    const CLI::App* chosen = app.get_subcommands().front();
+    const std::string name = chosen->get_name();
+    if (name == "sun") o.command = Command::kSun;
+    if (name == "moon") o.command = Command::kMoon;
+    if (name == "planet") o.command = Command::kPlanet;
+    if (name == "star") o.command = Command::kStar;
+    if (name == "sky") o.command = Command::kSky;
+    if (name == "convert") o.command = Command::kConvert;
+    if (name == "chart") o.command = Command::kChart;
+    if (t.json && t.csv) {
+      throw InputError{"--csv", "--csv: given with --json; expected one of --json and --csv"};
+    }
+    o.format = t.json ? Format::kJson : t.csv ? Format::kCsv : Format::kTable;
+
+    if (Lower(Trim(t.place)) == "list") {
+      std::string list = "The built-in places (latitude north, longitude east, zone):\n";
+      for (const Place& p : Places()) {
+        list += fmt::format("  {:<16} {:>7.2f} {:>8.2f}  {}\n", p.name, p.latitude, p.longitude,
+                            p.zone);
+      }
+      parsed.output = list;
+      return parsed;
+    }
+    if (!t.place.empty()) {
+      const Place* p = FindPlace(t.place);
+      if (p == nullptr) {
+        Fail("--place", t.place, "is not a known place",
+             "a city of the built-in table (nuvari sun --place list), or --lat and --lon");
+      }
+      o.place = std::string(p->name);
+      o.latitude = p->latitude;
+      o.longitude = p->longitude;
+      o.zone = Zone::Named(date::locate_zone(p->zone));
+      o.located = true;
+    }
+    const bool has_lat = !t.lat.empty(), has_lon = !t.lon.empty();
+    if (has_lat) o.latitude = ReadLatitude("--lat", t.lat);
+    if (has_lon) o.longitude = ReadLongitude("--lon", t.lon);
+    if (has_lat != has_lon && t.place.empty() && o.command != Command::kConvert) {
+      throw InputError{has_lat ? "--lon" : "--lat",
+                       has_lat ? "--lon: missing; expected a longitude with --lat (degrees, "
+                                 "east positive)"
+                               : "--lat: missing; expected a latitude with --lon (degrees, "
+                                 "north positive)"};
+    }
+    if (has_lat && has_lon) o.located = true;
+    if (!t.tz.empty()) o.zone = ReadZone("--tz", t.tz);
+    if (!o.located && o.command != Command::kConvert && o.command != Command::kChart) {
+      throw InputError{"--place",
+                       "--place: missing; expected --place CITY, or --lat and --lon (degrees, "
+                       "north and east positive)"};
+    }
+
+    const date::sys_seconds now = environment.now
+                                      ? ReadNow(*environment.now)
+                                      : date::floor<seconds>(std::chrono::system_clock::now());
+    const std::string when_text = t.date.empty() ? "now" : t.date;
+    o.now = Lower(Trim(when_text)) == "now";
+    if (t.greenwich) {
+      // A Greenwich date and time, turned into the zone's local one.
+      const When g = ReadWhen("--date", when_text, date::local_seconds{now.time_since_epoch()});
+      const date::sys_seconds instant{date::sys_days{g.date} + g.time.value_or(minutes{0})};
+      const auto local = date::floor<minutes>(o.zone.ToLocal(instant));
+      const auto local_day = date::floor<date::days>(local);
+      o.when.date = date::year_month_day{local_day};
+      o.when.time = local - local_day;
+      const int year = static_cast<int>(o.when.date.year());
+      if (year < kFirstYear || year > kLastYear) {
+        Fail("--date", when_text, "is out of range in the zone", kWhenForm);
+      }
+    } else {
+      o.when = ReadWhen("--date", when_text, o.zone.ToLocal(now));
+    }
+
+    int days = 0;
+    const std::string_view days_text = Trim(t.days);
+    if (days_text.empty() || days_text.size() > 4 || !Digits(days_text, days_text.size(), &days)) {
+      Fail("--days", t.days, "is not a whole number", "a whole number from 1 to 3660");
+    }
+    if (days < 1 || days > kMostDays) {
+      Fail("--days", t.days, "is out of range", "a whole number from 1 to 3660");
+    }
+    o.days = days;
+    if (date::sys_days{o.when.date} + date::days{days - 1} >
+        date::sys_days{date::year{kLastYear} / 12 / 31}) {
+      Fail("--days", t.days, "runs past 9999-12-31",
+           "a run that ends by 9999-12-31, the last date the methods read");
+    }
+    o.plot = t.plot;
+    if (!o.plot.empty() && o.days < 2) {
+      throw InputError{"--plot", "--plot: needs a run; expected --days N with N of 2 or more"};
+    }
+    if (o.command == Command::kPlanet) o.planet = ReadPlanet("planet", t.planet);
+    if (o.command == Command::kStar || o.command == Command::kChart) {
+      o.ra_hours = ReadRightAscension("--ra", t.ra);
+      o.dec_degrees = ReadDeclination("--dec", t.dec);
+    }
+    if (!t.day_number.empty()) {
+      o.day_number = ReadNumber("--day-number", t.day_number);
+      // The day numbers of the years the dates may take.
+      if (*o.day_number < -115781.5 || *o.day_number > 2958463.5) {
+        Fail("--day-number", t.day_number, "is out of range",
+             "a day number from -115781.5 (1583 January 1) to 2958463.5 (9999 December 31)");
+      }
+    }
+    if (!t.epoch.empty()) {
+      const double epoch = ReadNumber("--epoch", t.epoch);
+      if (epoch < kFirstYear || epoch > kLastYear) {
+        Fail("--epoch", t.epoch, "is out of range", "a year from 1583 to 9999, such as 2000");
+      }
+      o.epoch = epoch;
+    }
+    if (!t.sidereal.empty()) o.sidereal_hours = ReadClockHours("--sidereal", t.sidereal);
+  } catch (const InputError& e) {
+    parsed.error = "nuvari: " + e.message + "\n";
+    parsed.exit_status = 2;
+    return parsed;
+  } catch (const std::exception& e) {  // the zone database, for one
+    parsed.error = fmt::format("nuvari: {}\n", e.what());
+    parsed.exit_status = 2;
+    return parsed;
+  }
+  parsed.options = std::move(o);
+  return parsed;
+}
+
+}  // namespace nuvari_cli

@@ -1,0 +1,123 @@
+#pragma once
+// The command line of `nuvari`: the subcommands, their options, and the readers that turn inputs
+// as people write them (ISO dates, zone names, north/east positive degrees, city names) into
+// checked values. Nothing here creates the object, so the fuzz target can drive all of it.
+#include <date/date.h>
+#include <date/tz.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nuvari_cli {
+
+// A wrong input: which field, what it held and what was expected. Exit status 2.
+struct InputError {
+  std::string field;
+  std::string message;  // the whole message, naming the field and the expected form
+};
+
+enum class Command { kSun, kMoon, kPlanet, kStar, kSky, kConvert, kChart };
+enum class Format { kTable, kJson, kCsv };
+
+using Minutes = std::chrono::time_point<std::chrono::system_clock, std::chrono::minutes>;
+using LocalMinutes = date::local_time<std::chrono::minutes>;
+
+// A zone: an IANA zone of the system database (daylight saving from its rules) or a fixed
+// offset from Greenwich (east positive, as "+05:30" is written).
+class Zone {
+ public:
+  static Zone Fixed(std::chrono::minutes offset, std::string name);
+  static Zone Named(const date::time_zone* zone);
+
+  const std::string& name() const { return name_; }
+  // Offset of the local clock from Greenwich (east positive) at a Greenwich instant.
+  std::chrono::seconds OffsetAt(date::sys_seconds instant) const;
+  // The abbreviation in force at the instant ("CST", "CDT"), or the offset for a fixed zone.
+  std::string Abbreviation(date::sys_seconds instant) const;
+  // The Greenwich instant of a local clock time (in a gap of daylight saving, the clock time
+  // is read with the offset before the change).
+  date::sys_seconds ToGreenwich(date::local_seconds local) const;
+  date::local_seconds ToLocal(date::sys_seconds instant) const;
+
+ private:
+  const date::time_zone* zone_ = nullptr;
+  std::chrono::minutes fixed_{0};
+  std::string name_;
+};
+
+struct Place {
+  std::string_view name;
+  double latitude;   // degrees, north positive
+  double longitude;  // degrees, east positive
+  std::string_view zone;
+};
+// The built-in table of major cities, in alphabetical order.
+const std::vector<Place>& Places();
+// The city named (letter case, spaces and '_' or '-' between words do not count), or null.
+const Place* FindPlace(std::string_view name);
+
+// When: a local date, with a clock time or without one.
+struct When {
+  date::year_month_day date;
+  std::optional<std::chrono::minutes> time;  // minutes after local midnight
+};
+
+// The planets in the element file's order: 1 Mercury .. 8 Pluto.
+inline constexpr const char* kPlanetNames[] = {"Mercury", "Venus",  "Mars",    "Jupiter",
+                                               "Saturn",  "Uranus", "Neptune", "Pluto"};
+
+struct Options {
+  Command command = Command::kSun;
+  Format format = Format::kTable;
+  bool located = false;
+  std::string place;     // the city's name as in the table, or empty
+  double latitude = 0;   // degrees, north positive
+  double longitude = 0;  // degrees, east positive
+  Zone zone = Zone::Fixed(std::chrono::minutes{0}, "UTC");
+  When when;
+  bool now = false;  // the instant is "now" (the clock time is the current one)
+  int days = 1;
+  std::string plot;  // a PNG file to draw the run into, or empty
+  // planet: 1..8, or 0 for all of them
+  int planet = 0;
+  // star and chart: right ascension in hours, declination in degrees
+  double ra_hours = 0;
+  double dec_degrees = 0;
+  std::optional<double> epoch;  // star: the position is of this equinox, to be precessed
+  // convert
+  std::optional<double> day_number;
+  std::optional<double> sidereal_hours;
+};
+
+// The result of reading a command line: the options, or text to show and the exit status.
+struct Parsed {
+  std::optional<Options> options;
+  int exit_status = 0;
+  std::string output;  // for standard output (help)
+  std::string error;   // for standard error
+};
+
+// The instant "now" comes from NUVARI_NOW when set (an ISO date and time in Greenwich time,
+// "2026-12-22T18:00Z"), else from the system clock.
+struct Environment {
+  std::optional<std::string> now;  // NUVARI_NOW
+};
+
+Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& environment);
+
+// The readers, one per kind of field; each throws InputError naming `field`.
+When ReadWhen(std::string_view field, std::string_view text, date::local_seconds today_now);
+double ReadLatitude(std::string_view field, std::string_view text);
+double ReadLongitude(std::string_view field, std::string_view text);
+Zone ReadZone(std::string_view field, std::string_view text);
+int ReadPlanet(std::string_view field, std::string_view text);             // 0 for "all"
+double ReadRightAscension(std::string_view field, std::string_view text);  // hours
+double ReadDeclination(std::string_view field, std::string_view text);     // degrees
+double ReadClockHours(std::string_view field, std::string_view text);      // HH:MM[:SS]
+double ReadNumber(std::string_view field, std::string_view text);
+date::sys_seconds ReadNow(std::string_view text);
+
+}  // namespace nuvari_cli

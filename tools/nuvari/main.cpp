@@ -1,0 +1,83 @@
+// nuvari: everyday questions about the Sun, the Moon, the planets and the stars, answered by
+// the component nuvari1 (created by its class identifier, called through its function table).
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "platform/component/activation.h"
+#include "tools/nuvari/answers.h"
+#include "tools/nuvari/inputs.h"
+#include "tools/nuvari/plot.h"
+
+// As in autocall: the server library is loaded and unloaded with the object, and the leak
+// checker of the address-sanitizer build misreads the thread-local blocks that go with it.
+#if defined(__SANITIZE_ADDRESS__)
+#define NUVARI_CLI_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NUVARI_CLI_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef NUVARI_CLI_ADDRESS_SANITIZER
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
+#endif
+
+namespace {
+
+int Run(int argc, char** argv) {
+  nuvari_cli::Environment environment;
+  if (const char* now = std::getenv("NUVARI_NOW"); now != nullptr && *now != '\0') {
+    environment.now = now;
+  }
+  const nuvari_cli::Parsed parsed = nuvari_cli::ParseCommandLine(argc, argv, environment);
+  std::fputs(parsed.output.c_str(), stdout);
+  std::fputs(parsed.error.c_str(), stderr);
+  if (!parsed.options) return parsed.exit_status;
+  const nuvari_cli::Options& options = *parsed.options;
+
+  nuvari_cli::Report report;
+  try {
+    nuvari_cli::Nuvari1 object;
+    report = nuvari_cli::Answer(options, object);
+  } catch (const nuvari_cli::CallError& e) {
+    std::fprintf(stderr, "nuvari: %s\n", e.what());
+    return 1;
+  }
+  std::string text;
+  switch (options.format) {
+    case nuvari_cli::Format::kTable:
+      text = nuvari_cli::RenderTable(report);
+      break;
+    case nuvari_cli::Format::kJson:
+      text = nuvari_cli::RenderJson(report);
+      break;
+    case nuvari_cli::Format::kCsv:
+      text = nuvari_cli::RenderCsv(report);
+      break;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (!options.plot.empty()) {
+    const std::string problem = nuvari_cli::DrawRun(report, options.plot);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "nuvari: --plot: %s\n", problem.c_str());
+      return 1;
+    }
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = 1;
+  try {
+    status = Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "nuvari: %s\n", e.what());
+  }
+  component::FreeUnusedLibraries();
+  return status;
+}
