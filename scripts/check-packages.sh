@@ -40,7 +40,8 @@ for f in usr/include/nuvari/nuvari1.h usr/include/nuvari/nuvari1_c.h \
          "usr/$libdir/libnuvari-component.so.9" "usr/$libdir/libnuvari-component.so" \
          "usr/$libdir/nuvari/libnuvari.so.9" "usr/$libdir/nuvari/Planet.dat" \
          "usr/$libdir/cmake/nuvari/nuvari-config.cmake" "usr/$libdir/pkgconfig/nuvari.pc" \
-         "usr/$libdir/pkgconfig/nuvari-c.pc" usr/bin/regcomponent usr/bin/autocall usr/bin/sample; do
+         "usr/$libdir/pkgconfig/nuvari-c.pc" usr/bin/regcomponent usr/bin/autocall usr/bin/nuvari usr/share/man/man1/nuvari.1 \
+         usr/bin/sample; do
   [ -e "$root/$f" ] || fail "missing $f"
 done
 [ ! -e "$root/usr/$libdir/Planet.dat" ] || fail "Planet.dat lies in the library folder itself"
@@ -67,6 +68,8 @@ grep -q "^class	.*	$server\$" "$COMPONENT_SYSTEM_REGISTRY" 2> /dev/null ||
 export LD_LIBRARY_PATH=$root/usr/$libdir
 echo '{"member": "CalcRadians", "args": {"x": 180}}' | "$root/usr/bin/autocall" nuvari2.nuvari1 |
   grep -q '"result":3.1415926536' || fail "autocall does not reach the registered server"
+"$root/usr/bin/nuvari" sun --place Chicago --date 2026-12-24 --csv |
+  grep -q '^2026-12-24,.*T07:16:23-06:00' || fail "nuvari does not answer through the registered server"
 
 # pkg-config and a C host.
 export PKG_CONFIG_PATH=$root/usr/$libdir/pkgconfig
