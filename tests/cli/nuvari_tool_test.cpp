@@ -406,6 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "--epoch: '1200' is out of range", "1583 to 9999"},
         BadInput{"NoDays", "sun --place Chicago --days 0", "--days: '0' is out of range",
                  "1 to 3660"},
+        BadInput{"TooManyDays", "sun --place Chicago --days 100000000",
+                 "--days: '100000000' is out of range", "1 to 3660"},
         BadInput{"DaysNotANumber", "sun --place Chicago --days many",
                  "--days: 'many' is not a whole number", "1 to 3660"},
         BadInput{"DayNumberNotANumber", "convert --day-number x",

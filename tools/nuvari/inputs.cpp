@@ -583,10 +583,13 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
 
     int days = 0;
     const std::string_view days_text = Trim(t.days);
-    if (days_text.empty() || days_text.size() > 4 || !Digits(days_text, days_text.size(), &days)) {
+    const bool all_digits =
+        !days_text.empty() && days_text.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!all_digits) {
       Fail("--days", t.days, "is not a whole number", "a whole number from 1 to 3660");
     }
-    if (days < 1 || days > kMostDays) {
+    if (days_text.size() > 4 || !Digits(days_text, days_text.size(), &days) || days < 1 ||
+        days > kMostDays) {
       Fail("--days", t.days, "is out of range", "a whole number from 1 to 3660");
     }
     o.days = days;
