@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/component/detail/store_writes.h"
 #include "platform/component/interfaces.h"
 #include "platform/component/registry.h"
 #include "platform/component/text.h"
@@ -171,6 +172,18 @@ std::int64_t Now() {
   return Nanoseconds(now);
 }
 
+// Kept stores are looked at again (two stat calls, about as dear as the rest of a creation) at
+// most this often, so that creating objects one after another costs no system call. A store
+// that another process changes is seen by the lookups from this long after the change on; a
+// registration by this process is seen by its next lookup.
+constexpr std::int64_t kRecheckNs = 1'000'000;
+
+std::int64_t MonotonicNow() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return Nanoseconds(now);
+}
+
 std::int64_t Newest(const StoreIdentity& id) {
   std::int64_t newest = id.modified_ns;
   for (const std::int64_t t : {id.changed_ns, id.link_changed_ns}) {
@@ -219,6 +232,8 @@ struct StoreCache {
   StoreIdentity identity;
   StoreIdentity system_identity;
   std::shared_ptr<const RegistryContents> contents;
+  std::int64_t checked_ns = 0;  // monotonic time of the last look at both stores
+  std::uint64_t writes = 0;     // detail::StoreWrites() at that look
 };
 
 std::mutex& StoreLock() {
@@ -235,6 +250,17 @@ StoreCache& Store() {
 HResult Contents(std::shared_ptr<const RegistryContents>* out) {
   const std::string path = RegistryPath();
   const std::string system_path = SystemRegistryPath();
+  const std::uint64_t writes = detail::StoreWrites();
+  const std::int64_t checked = MonotonicNow();
+  {
+    std::lock_guard<std::mutex> guard(StoreLock());
+    const StoreCache& cache = Store();
+    if (cache.contents != nullptr && cache.path == path && cache.system_path == system_path &&
+        cache.writes == writes && checked - cache.checked_ns < kRecheckNs) {
+      *out = cache.contents;
+      return kOk;
+    }
+  }
   const std::int64_t now = Now();
   StoreIdentity identity;
   StoreIdentity system_identity;
@@ -247,6 +273,8 @@ HResult Contents(std::shared_ptr<const RegistryContents>* out) {
   if (known && cache.contents != nullptr && cache.path == path &&
       cache.system_path == system_path && cache.identity == identity &&
       cache.system_identity == system_identity) {
+    cache.checked_ns = checked;
+    cache.writes = writes;
     *out = cache.contents;
     return kOk;
   }
@@ -262,6 +290,8 @@ HResult Contents(std::shared_ptr<const RegistryContents>* out) {
     cache.identity = identity;
     cache.system_identity = system_identity;
     cache.contents = contents;
+    cache.checked_ns = checked;
+    cache.writes = writes;
   } else {
     cache.contents.reset();
   }

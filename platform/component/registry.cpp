@@ -18,10 +18,14 @@
 #include <new>
 #include <unordered_map>
 
+#include "platform/component/detail/store_writes.h"
 #include "platform/component/error_info.h"
 
 namespace component {
 namespace {
+
+// Counted after every store this process replaces (see detail::StoreWrites).
+std::atomic<std::uint64_t> store_writes{0};
 
 constexpr char kSource[] = "component registry";
 constexpr char kHeader[] = "component-registry 1";
@@ -336,6 +340,7 @@ HResult WriteStoreAt(const StoreFile& store, const std::string& text, mode_t mod
     ::unlink(temporary.c_str());
     return Fail(kStoreIo, Where(store) + ": cannot be replaced: " + reason);
   }
+  store_writes.fetch_add(1, std::memory_order_release);
   return kOk;
 }
 
@@ -394,6 +399,10 @@ HResult UpdateStore(Change change) noexcept {
 }
 
 }  // namespace
+
+std::uint64_t detail::StoreWrites() noexcept {
+  return store_writes.load(std::memory_order_acquire);
+}
 
 const ClassRecord* RegistryContents::FindClass(const Guid& class_id) const noexcept {
   for (const ClassRecord& r : classes) {

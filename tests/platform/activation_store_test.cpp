@@ -1,5 +1,6 @@
 // Activation keeps the store it read until the store's file changes: every way the store can
-// change after a lookup is seen by the next lookup.
+// change after a lookup is seen by the lookups from a millisecond later on (the kept stores are
+// looked at again at most that often), and a registration by this process by its next lookup.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,8 +34,12 @@ std::string StoreText(const char* prog_id, const Guid& class_id) {
 struct StoreChange {
   const char* name;
   std::function<void(const testing_support::PrivateRegistry&)> change;
-  HResult code;  // of the lookup of "test.first" after the change
+  HResult code;                  // of the lookup of "test.first" after the change
+  bool by_this_process = false;  // through the layer's own registration, seen at once
 };
+
+// Past the interval at which activation looks at the stores it keeps.
+void AfterTheRecheckInterval() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
 
 class ActivationStoreTest : public ::testing::TestWithParam<StoreChange> {
  protected:
@@ -51,6 +56,7 @@ TEST_P(ActivationStoreTest, TheNextLookupSeesTheChange) {
   ASSERT_EQ(component::ClassIdFromProgId("test.first", &found), component::kOk);  // kept
 
   GetParam().change(registry_);
+  if (!GetParam().by_this_process) AfterTheRecheckInterval();
   const HResult hr = component::ClassIdFromProgId("test.first", &found);
   EXPECT_EQ(hr, GetParam().code);
   if (hr == component::kOk) {
@@ -75,6 +81,7 @@ TEST_F(ActivationStoreTest, TheNextLookupSeesTheSystemStoreChange) {
 
   std::ofstream(registry_.system_path()) << StoreText("test.first", kOtherClass);
   ASSERT_EQ(::chmod(registry_.system_path().c_str(), 0644), 0);
+  AfterTheRecheckInterval();
   ASSERT_EQ(component::ClassIdFromProgId("test.first", &found), component::kOk);
   EXPECT_EQ(found, kOtherClass);
 }
@@ -95,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_EQ(component::RegisterClass(c, {kOtherClass, 1, 0, "/opt/x/lib.so"}),
                                 component::kOk);
                     },
-                    component::kOk},
+                    component::kOk, true},
         StoreChange{"Removed",
                     [](const testing_support::PrivateRegistry& r) {
                       ASSERT_EQ(::unlink(r.path().c_str()), 0);
