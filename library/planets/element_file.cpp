@@ -340,28 +340,22 @@ ElementTable ReadElementTable(double T) {
   FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) ThrowFileNotFound(path, std::strerror(errno));
 
-  // The usual case without measuring the file first: read from its start until the end (a read
-  // of nothing) into the stack buffer. Reading at an offset fails at once for a pipe or a
-  // terminal, and a folder refuses it; a device that gives nothing or fills the buffer, a file
-  // that does not fit, and every failure take the measured way, which tells them apart as it
-  // always has.
+  // The usual case without measuring the file first: one read from its start into the stack
+  // buffer, which a regular file answers with all it has when that is less than the buffer.
+  // Reading at an offset fails at once for a pipe or a terminal, and a folder refuses it; a
+  // device that gives nothing or fills the buffer, a file that does not fit, and every failure
+  // take the measured way, which tells them apart as it always has.
   char stack_buffer[kStackBufferSize];
-  std::size_t got = 0;
-  bool to_end = false;
-  while (got < sizeof(stack_buffer)) {
-    const ssize_t n = ::pread(file.get(), stack_buffer + got, sizeof(stack_buffer) - got,
-                              static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      to_end = n == 0;
-      break;
-    }
-    got += static_cast<std::size_t>(n);
-  }
+  ssize_t n;
+  do {
+    n = ::pread(file.get(), stack_buffer, sizeof(stack_buffer), 0);
+  } while (n < 0 && errno == EINTR);
+  const bool short_read = n > 0 && static_cast<std::size_t>(n) < sizeof(stack_buffer);
+  const std::size_t got = short_read ? static_cast<std::size_t>(n) : 0;
 
   LastElementFile& last = last_file;
   const bool same_as_last =
-      to_end && got > 0 && last.size == got && std::memcmp(last.bytes, stack_buffer, got) == 0;
+      short_read && last.size == got && std::memcmp(last.bytes, stack_buffer, got) == 0;
   if (same_as_last) {
     // The bytes of the last file that this thread measured and parsed: the numbers are kept.
     file.Close();
@@ -373,7 +367,7 @@ ElementTable ReadElementTable(double T) {
   std::unique_ptr<char[]> heap_buffer;
   std::string_view text;
   struct stat status {};
-  if (to_end && got > 0 && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+  if (short_read && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
       static_cast<std::size_t>(status.st_size) == got) {
     file.Close();  // closed before any value is parsed or computed
     text = std::string_view(stack_buffer, got);
