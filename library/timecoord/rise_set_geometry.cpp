@@ -27,15 +27,15 @@ double ClampToUnit(double v) noexcept {
 }
 
 // Local clock time of one event from its local sidereal time S: the hour and the minutes.
-void EventTime(double S, double Lng, std::int16_t year, std::int16_t month, double day, double Ptz,
-               ZoneTime zone_time, double& hour, double& minute) {
+void EventTime(double S, double Lng, const SiderealDate& date, double Ptz, ZoneTime zone_time,
+               double& hour, double& minute) {
   // Greenwich sidereal time of the event, a time of day: east of Greenwich it can fall below 0,
   // and Gtime wraps its universal time only once, which would leave a negative hour. Above 24 it
   // needs nothing: the wraps of Gtime and of the clock hour take it back.
   double g = S - Lng;
   if (g < 0) g = g + kDayHours;
   // Then universal time on the local date.
-  const UniversalTimeOfDay ut = UniversalTimeOfSidereal(g, year, month, day);
+  const UniversalTimeOfDay ut = date.Of(g);
   // Universal hour to the local clock; the daylight hour counts only west of Greenwich.
   double h = ut.h;
   if (Ptz > 0) {
@@ -110,10 +110,9 @@ FixedRiseSet RiseSet(double lng_hours, ZoneTime zone_time, const LocalInstant& d
   FixedRiseSet result{};
   result.status = g.status;
   if (g.status != kRisesAndSets) return result;
-  EventTime(g.Sr, lng_hours, year, month, date.day, Ptz, zone_time, result.rise_hour,
-            result.rise_minute);
-  EventTime(g.Ss, lng_hours, year, month, date.day, Ptz, zone_time, result.set_hour,
-            result.set_minute);
+  const SiderealDate sidereal_date(year, month, date.day);
+  EventTime(g.Sr, lng_hours, sidereal_date, Ptz, zone_time, result.rise_hour, result.rise_minute);
+  EventTime(g.Ss, lng_hours, sidereal_date, Ptz, zone_time, result.set_hour, result.set_minute);
   return result;
 }
 
