@@ -64,10 +64,41 @@ int ClampDecimals(int decimals) noexcept {
   return decimals < 1 ? 1 : (decimals > kMaxDecimals ? kMaxDecimals : decimals);
 }
 
+// Below this magnitude a whole number has at most 15 digits, all of which its 15-digit text
+// shows: that text is just its digits, with "-" before a negative number.
+constexpr double kWholeTextLimit = 1e15;
+
+// The magnitude of v when v is a whole number below kWholeTextLimit in magnitude (not-a-number
+// and the infinities are not); most fields of the sexagesimal texts are.
+bool WholeMagnitude(double v, std::uint64_t& magnitude) noexcept {
+  const double a = std::fabs(v);
+  if (!(a < kWholeTextLimit)) return false;
+  magnitude = static_cast<std::uint64_t>(a);
+  return static_cast<double>(magnitude) == a;
+}
+
+// The decimal digits of n, the most significant first, at the end of `out` (20 characters);
+// returns the index of the first digit.
+std::size_t WholeDigits(std::uint64_t n, char16_t (&out)[20]) noexcept {
+  std::size_t first = 20;
+  do {
+    out[--first] = static_cast<char16_t>(u'0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return first;
+}
+
 }  // namespace
 
 ResultText& ResultText::Plain(double v) {
   if (v == 0 && std::signbit(v)) return Append(u"-0");
+  std::uint64_t magnitude = 0;
+  if (WholeMagnitude(v, magnitude)) {
+    if (v < 0) Append(u'-');
+    char16_t digits[20];
+    const std::size_t first = WholeDigits(magnitude, digits);
+    return Append(std::u16string_view(digits + first, 20 - first));
+  }
   char16_t text[32];
   return Append(std::u16string_view(text, component::FormatNumber(v, 15, text)));
 }
@@ -85,6 +116,18 @@ ResultText& ResultText::BlankLed(double v) {
 }
 
 ResultText& ResultText::TwoDigit(double v, Style style, int wrap_at) {
+  std::uint64_t magnitude = 0;
+  if (WholeMagnitude(v, magnitude)) {
+    // Nothing to round: the number itself, as the digits of its 15-digit text give it.
+    if (wrap_at != 0 && magnitude == static_cast<std::uint64_t>(wrap_at) && !std::signbit(v)) {
+      magnitude = 0;
+    }
+    if (std::signbit(v) && (style == Style::kSigned || magnitude != 0)) Append(u'-');
+    if (magnitude < 10) Append(u'0');
+    char16_t digits[20];
+    const std::size_t first = WholeDigits(magnitude, digits);
+    return Append(std::u16string_view(digits + first, 20 - first));
+  }
   if (!std::isfinite(v)) return Plain(v);
   // The number's 15-digit text, taken as digits d1..d15 and the exponent of d1.
   char text[40];

@@ -43,7 +43,8 @@ class ResultText {
   std::u16string_view view() const noexcept { return {buffer_.data(), size_}; }
 
  private:
-  std::array<char16_t, 128> buffer_{};
+  // Only the first size_ characters are ever read, so the rest is left as it is.
+  std::array<char16_t, 128> buffer_;
   std::size_t size_ = 0;
 };
 

@@ -4,8 +4,8 @@
 // distances 90 and 108 degrees.
 
 #include <cmath>
+#include <cstdint>
 
-#include "library/core/calendar.h"
 #include "library/core/constants.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
@@ -25,23 +25,13 @@ constexpr double kTwilightDegreesPerRadian = 57.2957795131;  // of the twilight 
 constexpr double kSolarPerSidereal = 0.9973;                 // of the twilight duration
 
 // The rise/set geometry of the Sun's apparent position at the day number Dx.
-RiseSetGeometry GeometryAt(EphemerisContext& context, double Dx, double phi) {
+RiseSetGeometry GeometryAt(EphemerisContext& context, double Dx, const Latitude& latitude) {
   const SolarPositionResult sun = SolarPosition(Dx);
   const NutationAngles nutation = Nutation(Dx);
   const double lambda = sun.lambda + (nutation.dpsi - kAberration) * kRadiansPerDegree;
   const EquatorialPosition position = EclipticToEquatorial(context, lambda, 0);
-  return RiseSetHourAngles(phi, position.delta, kHoursPerRadian * position.alpha,
+  return RiseSetHourAngles(latitude, position.delta, kHoursPerRadian * position.alpha,
                            kSunHorizonAllowance);
-}
-
-// The local calendar date, on which sidereal times are turned into universal time.
-struct LocalDate {
-  std::int16_t year, month;
-  double day;
-};
-
-UniversalTimeOfDay UniversalTime(const LocalDate& date, double gst) {
-  return UniversalTimeOfSidereal(gst, date.year, date.month, date.day);
 }
 
 ClockTime Split(const UniversalTimeOfDay& ut) { return ClockTime{ut.h, ut.m, ut.s}; }
@@ -50,26 +40,29 @@ ClockTime Split(const UniversalTimeOfDay& ut) { return ClockTime{ut.h, ut.m, ut.
 
 SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserver& observer) {
   SunRiseSetResult result{};
-  const RiseSetGeometry first = GeometryAt(context, D, observer.phi);
+  const Latitude latitude(observer.phi);
+  const RiseSetGeometry first = GeometryAt(context, D, latitude);
   result.status = first.status;
   if (first.status != kRisesAndSets) return result;
 
-  const LocalDate date{RoundToInt16(observer.year, "the local year", kYearFix),
-                       RoundToInt16(observer.month, "the local month", kYearFix), observer.day};
-  const double ur = UniversalTime(date, ReduceOnce(first.Sr - observer.lon_hours, 24)).hours;
-  const double us = UniversalTime(date, ReduceOnce(first.Ss - observer.lon_hours, 24)).hours;
+  // Sidereal times are turned into universal time on the local calendar date.
+  const std::int16_t year = RoundToInt16(observer.year, "the local year", kYearFix);
+  const std::int16_t month = RoundToInt16(observer.month, "the local month", kYearFix);
+  const SiderealDate date(year, month, observer.day);
+  const double ur = date.Hours(ReduceOnce(first.Sr - observer.lon_hours, 24));
+  const double us = date.Hours(ReduceOnce(first.Ss - observer.lon_hours, 24));
 
   // The second passes take the position at the provisional times of the events.
-  const double D0 = DayNumber(observer.day, date.month, date.year);
-  const RiseSetGeometry rising = GeometryAt(context, D0 + ur / 24, observer.phi);
+  const double D0 = date.day_number();
+  const RiseSetGeometry rising = GeometryAt(context, D0 + ur / 24, latitude);
   result.status = rising.status;
   if (rising.status != kRisesAndSets) return result;
-  const RiseSetGeometry setting = GeometryAt(context, D0 + us / 24, observer.phi);
+  const RiseSetGeometry setting = GeometryAt(context, D0 + us / 24, latitude);
   result.status = setting.status;
   if (setting.status != kRisesAndSets) return result;
 
-  result.rise_ut = Split(UniversalTime(date, ReduceOnce(rising.Sr - observer.lon_hours, 24)));
-  result.set_ut = Split(UniversalTime(date, ReduceOnce(setting.Ss - observer.lon_hours, 24)));
+  result.rise_ut = Split(date.Of(ReduceOnce(rising.Sr - observer.lon_hours, 24)));
+  result.set_ut = Split(date.Of(ReduceOnce(setting.Ss - observer.lon_hours, 24)));
   result.Ar = rising.Ar;
   result.As = setting.As;
   return result;

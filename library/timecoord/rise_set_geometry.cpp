@@ -27,15 +27,15 @@ double ClampToUnit(double v) noexcept {
 }
 
 // Local clock time of one event from its local sidereal time S: the hour and the minutes.
-void EventTime(double S, double Lng, std::int16_t year, std::int16_t month, double day, double Ptz,
-               ZoneTime zone_time, double& hour, double& minute) {
+void EventTime(double S, double Lng, const SiderealDate& date, double Ptz, ZoneTime zone_time,
+               double& hour, double& minute) {
   // Greenwich sidereal time of the event, a time of day: east of Greenwich it can fall below 0,
   // and Gtime wraps its universal time only once, which would leave a negative hour. Above 24 it
   // needs nothing: the wraps of Gtime and of the clock hour take it back.
   double g = S - Lng;
   if (g < 0) g = g + kDayHours;
   // Then universal time on the local date.
-  const UniversalTimeOfDay ut = UniversalTimeOfSidereal(g, year, month, day);
+  const UniversalTimeOfDay ut = date.Of(g);
   // Universal hour to the local clock; the daylight hour counts only west of Greenwich.
   double h = ut.h;
   if (Ptz > 0) {
@@ -51,22 +51,30 @@ void EventTime(double S, double Lng, std::int16_t year, std::int16_t month, doub
 
 }  // namespace
 
+Latitude::Latitude(double radians)
+    : phi(radians), sin_phi(std::sin(radians)), cos_phi(std::cos(radians)) {}
+
 RiseSetGeometry RiseSetHourAngles(double phi, double delta, double alpha, double x) {
+  return RiseSetHourAngles(Latitude(phi), delta, alpha, x);
+}
+
+RiseSetGeometry RiseSetHourAngles(const Latitude& latitude, double delta, double alpha, double x) {
   RiseSetGeometry g{};
-  if (std::fabs(std::cos(delta) * std::cos(phi)) < kPoleThreshold) {
+  const double cos_delta = std::cos(delta);
+  if (std::fabs(cos_delta * latitude.cos_phi) < kPoleThreshold) {
     g.status = kNoGeometry;
     return g;
   }
   // Sine of the angle at which the object's path meets the horizon, limited where the object
   // passes through the zenith.
-  double c = std::sin(phi) / std::cos(delta);
+  double c = latitude.sin_phi / cos_delta;
   if (c > 1) c = 1;
   if (c < -1) c = -1;
   const double psi = CalcACS(c);
   const double y = x * std::sin(psi);          // hour-angle correction, radians
   const double delta_shifted = delta + x * c;  // declination shifted by the allowance
   // Cosine of the hour angle at the horizon; exactly -1 and 1 still rise and set.
-  const double k = (-1 * std::sin(phi) * std::tan(delta_shifted)) / std::cos(phi);
+  const double k = (-1 * latitude.sin_phi * std::tan(delta_shifted)) / latitude.cos_phi;
   if (k < -1) {
     g.status = kNeverSets;
     return g;
@@ -80,7 +88,7 @@ RiseSetGeometry RiseSetHourAngles(double phi, double delta, double alpha, double
   const double Hh = (H + y) * kHoursPerRadian;
   g.Sr = 24 + alpha - Hh;
   g.Ss = alpha + Hh;
-  g.Ar = CalcACS(ClampToUnit(std::sin(delta_shifted) / std::cos(phi)));
+  g.Ar = CalcACS(ClampToUnit(std::sin(delta_shifted) / latitude.cos_phi));
   g.As = kFullTurn - g.Ar;
   g.Sr = ReduceOnce(g.Sr, kDayHours);
   g.Ss = ReduceOnce(g.Ss, kDayHours);
@@ -102,10 +110,9 @@ FixedRiseSet RiseSet(double lng_hours, ZoneTime zone_time, const LocalInstant& d
   FixedRiseSet result{};
   result.status = g.status;
   if (g.status != kRisesAndSets) return result;
-  EventTime(g.Sr, lng_hours, year, month, date.day, Ptz, zone_time, result.rise_hour,
-            result.rise_minute);
-  EventTime(g.Ss, lng_hours, year, month, date.day, Ptz, zone_time, result.set_hour,
-            result.set_minute);
+  const SiderealDate sidereal_date(year, month, date.day);
+  EventTime(g.Sr, lng_hours, sidereal_date, Ptz, zone_time, result.rise_hour, result.rise_minute);
+  EventTime(g.Ss, lng_hours, sidereal_date, Ptz, zone_time, result.set_hour, result.set_minute);
   return result;
 }
 

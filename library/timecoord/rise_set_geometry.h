@@ -28,6 +28,15 @@ struct RiseSetGeometry {
 //   Fails:     never; not-a-number in gives status kRisesAndSets with not-a-number times.
 RiseSetGeometry RiseSetHourAngles(double phi, double delta, double alpha, double x);
 
+// An observer's latitude with its sine and cosine, taken once for every horizon computation of
+// a call.
+struct Latitude {
+  explicit Latitude(double radians);
+  double phi, sin_phi, cos_phi;
+};
+// RiseSetHourAngles at that latitude: the same bits, without taking sin(phi) and cos(phi) again.
+RiseSetGeometry RiseSetHourAngles(const Latitude& latitude, double delta, double alpha, double x);
+
 // The longitude of RiseSet in place: degrees west positive in, hours east positive out.
 inline void RiseSetLongitudeHours(double& Lng) noexcept {
   Lng = -Lng;

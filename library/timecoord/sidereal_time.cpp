@@ -15,9 +15,9 @@ namespace {
 constexpr double kSiderealPerSolar = 1.002737908;   // sidereal hours per hour of UT
 constexpr double kSolarPerSidereal = 0.9972695677;  // its reciprocal, to ten digits
 
-// Greenwich sidereal time at 0h universal time of the date, before any wrap.
-double SiderealAtZeroHours(std::int16_t yr, std::int16_t mn, double dy) {
-  const double d1 = DayNumber(dy, mn, yr);
+// Greenwich sidereal time at 0h universal time of the date, before any wrap; d1 is the date's day
+// number, DayNumber(dy, mn, yr).
+double SiderealAtZeroHours(std::int16_t yr, double d1) {
   const double d0 = DayNumber(0, 1, yr);  // January 0.0, the start of the year
   const double t = d0 / kDaysPerCentury;
   // Sidereal time at 0h UT of January 0, less 24 hours for every year since 1900, so that no
@@ -25,6 +25,10 @@ double SiderealAtZeroHours(std::int16_t yr, std::int16_t mn, double dy) {
   const double r0 = (2.581e-05 * t + 0.051262) * t + 6.6460656;
   const double b = 24 - r0 - 2400 * (t - (yr - 1900.0) / 100);
   return 0.0657098 * (d1 - d0) - b;
+}
+
+double SiderealAtZeroHours(std::int16_t yr, std::int16_t mn, double dy) {
+  return SiderealAtZeroHours(yr, DayNumber(dy, mn, yr));
 }
 
 }  // namespace
@@ -36,16 +40,27 @@ double SiderealTimeOfUniversal(double ut, std::int16_t yr, std::int16_t mn, doub
   return gst;
 }
 
-UniversalTimeOfDay UniversalTimeOfSidereal(double gst, std::int16_t yr, std::int16_t mn,
-                                           double dy) {
-  double t0 = SiderealAtZeroHours(yr, mn, dy);
-  if (t0 < 0) t0 = t0 + 24;
-  double u = gst - t0;
+SiderealDate::SiderealDate(std::int16_t yr, std::int16_t mn, double dy)
+    : day_number_(DayNumber(dy, mn, yr)), zero_hours_(SiderealAtZeroHours(yr, day_number_)) {
+  if (zero_hours_ < 0) zero_hours_ = zero_hours_ + 24;
+}
+
+double SiderealDate::Hours(double gst) const noexcept {
+  double u = gst - zero_hours_;
   if (u < 0) u = u + 24;
+  return u * kSolarPerSidereal;
+}
+
+UniversalTimeOfDay SiderealDate::Of(double gst) const noexcept {
   UniversalTimeOfDay result{};
-  result.hours = u * kSolarPerSidereal;
+  result.hours = Hours(gst);
   ConvertFromDecimal(result.hours, result.s, result.m, result.h);
   return result;
+}
+
+UniversalTimeOfDay UniversalTimeOfSidereal(double gst, std::int16_t yr, std::int16_t mn,
+                                           double dy) {
+  return SiderealDate(yr, mn, dy).Of(gst);
 }
 
 void Gtime(double tim, std::int16_t yr, std::int16_t mn, double dy, double& gtm, double sw2,

@@ -27,6 +27,25 @@ struct UniversalTimeOfDay {
 };
 UniversalTimeOfDay UniversalTimeOfSidereal(double gst, std::int16_t yr, std::int16_t mn, double dy);
 
+// The universal times of any number of sidereal times on one Greenwich date: the date's day
+// number and its sidereal time at 0 h are formed once, where UniversalTimeOfSidereal forms them
+// at every call. Hours and Of give exactly the bits of UniversalTimeOfSidereal on that date.
+//   Fails:     never for a date the day number accepts; not-a-number flows through.
+class SiderealDate {
+ public:
+  SiderealDate(std::int16_t yr, std::int16_t mn, double dy);
+  // The day number of the date at 0 h universal time, DayNumber(dy, mn, yr).
+  double day_number() const noexcept { return day_number_; }
+  // The universal time of a Greenwich sidereal time on the date, hours (without the split).
+  double Hours(double gst) const noexcept;
+  // The same with its split into whole hours, minutes and seconds.
+  UniversalTimeOfDay Of(double gst) const noexcept;
+
+ private:
+  double day_number_;
+  double zero_hours_;  // sidereal time at 0 h, wrapped once into 0..24 from below
+};
+
 // Local hour angle of an object of right ascension RAhours RAminutes RAseconds.
 //   Given:     local  local date and clock time (month and year whole numbers in int16)
 //              zone_time  kStandard standard time, else daylight time (applied only for

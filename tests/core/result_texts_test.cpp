@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "library/core/runtime_error.h"
+#include "platform/component/number_text.h"
 
 namespace nuvari {
 namespace {
@@ -80,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"TwoDigitRoundsTheText", Form::kTwoDigit, 0.49999999999999994, u"01"},
         FormCase{"TwoDigitCarry", Form::kTwoDigit, 99.5, u"100"},
         FormCase{"TwoDigitFifteenDigits", Form::kTwoDigit, 999999999999999.4, u"999999999999999"},
+        FormCase{"TwoDigitFifteenWholeDigits", Form::kTwoDigit, 999999999999999,
+                 u"999999999999999"},
+        FormCase{"TwoDigitSixteenWholeDigits", Form::kTwoDigit, 1e15, u"1E+15"},
+        FormCase{"PlainFifteenWholeDigits", Form::kPlain, -999999999999999, u"-999999999999999"},
+        FormCase{"PlainSixteenWholeDigits", Form::kPlain, 1e15, u"1E+15"},
         FormCase{"TwoDigitHuge", Form::kTwoDigit, 1e20, u"1E+20"},
         FormCase{"TwoDigitInfinity", Form::kTwoDigit, -kInf, u"-Infinity"},
         FormCase{"MaskDiameter", Form::kMask4, 32.5727961, u"32.5728"},
@@ -104,6 +111,41 @@ TEST(ResultTextTest, ComposesAndPrepends) {
   ResultText azimuth;
   azimuth.BlankLed(121).Append(kDegreeSign).BlankLed(40).Append(u'\'');
   EXPECT_EQ(azimuth.view(), u" 121\u00B0 40'");
+}
+
+// Whole numbers, the fields of most texts, read as the general 15-digit text gives them: the
+// plain forms as component::FormatNumber writes them, the two-digit form as the number padded to
+// two digits, its sign as the style and the wrap decide.
+TEST(ResultTextTest, WholeNumbersReadAsTheirFifteenDigitText) {
+  std::vector<double> magnitudes;
+  for (int n = 0; n <= 2000; ++n) magnitudes.push_back(n);
+  for (double p = 1e3; p <= 1e15; p *= 10) {
+    for (double d = -2; d <= 2; ++d) magnitudes.push_back(p + d);
+  }
+  magnitudes.push_back(9007199254740992.0);  // 2^53
+  for (const double m : magnitudes) {
+    for (const double v : {m, -m}) {
+      char16_t reference[32];
+      const std::u16string plain(reference, component::FormatNumber(v, 15, reference));
+      ResultText p;
+      p.Plain(v);
+      EXPECT_EQ(p.view(), v == 0 && std::signbit(v) ? u"-0" : plain) << v;
+      ResultText b;
+      b.BlankLed(v);
+      EXPECT_EQ(b.view(), v < 0 || std::signbit(v) ? p.view() : u" " + plain) << v;
+      if (m >= 1e15) continue;
+      std::string digits = std::to_string(static_cast<long long>(m));
+      if (digits.size() < 2) digits = "0" + digits;
+      const std::u16string padded(digits.begin(), digits.end());
+      ResultText t;
+      t.TwoDigit(v);
+      EXPECT_EQ(t.view(), (std::signbit(v) ? u"-" : u"") + padded) << v;
+      ResultText clock;
+      clock.TwoDigit(v, ResultText::Style::kClock, 24);
+      const std::u16string wrapped = m == 24 && !std::signbit(v) ? u"00" : padded;
+      EXPECT_EQ(clock.view(), (std::signbit(v) && m != 0 ? u"-" : u"") + wrapped) << v;
+    }
+  }
 }
 
 TEST(ResultTextTest, OverlongTextIsCutAtTheBuffer) {
