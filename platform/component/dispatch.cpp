@@ -94,8 +94,9 @@ bool SameName(const char16_t* name, std::string_view ascii) {
 // Temporaries of by-value arguments; frees their texts and references when the call ends.
 struct Temporaries {
   std::array<Variant, kMaxParams> values;
+  std::size_t used = 0;  // values[0, used) may hold converted arguments
   ~Temporaries() {
-    for (Variant& v : values) VariantClear(v);
+    for (std::size_t i = 0; i < used; ++i) VariantClear(values[i]);
   }
 };
 
@@ -190,6 +191,7 @@ HResult DispatchInvoke(const InterfaceDescription& description, void* instance, 
   }
 
   Temporaries temporaries;
+  temporaries.used = count;
   std::array<void*, kMaxParams + 1> pointers = {};
   for (std::size_t p = 0; p < count; ++p) {
     const ParamDescription& param = target->params[p];
