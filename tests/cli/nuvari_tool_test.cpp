@@ -95,13 +95,14 @@ TEST_F(NuvariToolTest, SunsetAfterGreenwichMidnightComesFromItsGreenwichDate) {
   EXPECT_EQ(ClockSeconds(set), ResultSeconds(next["Sunset"]) + kDay - 5 * 3600);
 }
 
-// Near midsummer at Reykjavik the Sun sets after local midnight: the day runs from its sunrise
-// to that sunset, each the method's on its own Greenwich date.
+// Near midsummer at Reykjavik's latitude, 40 degrees west on Greenwich time, the Sun sets after
+// local midnight: the day runs from its sunrise to that sunset, each the method's on its own
+// Greenwich date. (Reykjavik's own sunsets then fall within minutes of Greenwich midnight.)
 TEST_F(NuvariToolTest, DayLengthRunsToTheSunsetAfterMidnight) {
-  const json a = Answer("nuvari sun --place Reykjavik --date 2026-06-21 --json");
+  const json a = Answer("nuvari sun --lat 64.15 --lon -40 --tz UTC --date 2026-06-21 --json");
   const json& day = a["results"][0];
-  const json base = {{"Ptime", "12:00"}, {"plonz", 21.94}, {"Ptz", 0},
-                     {"Platz", 64.15},   {"PWE", "W"},     {"PSTD", "S"}};
+  const json base = {{"Ptime", "12:00"}, {"plonz", 40}, {"Ptz", 0},
+                     {"Platz", 64.15},   {"PWE", "W"},  {"PSTD", "S"}};
   json on = base, next = base;
   on["Pdate"] = "06/21/2026";
   next["Pdate"] = "06/22/2026";

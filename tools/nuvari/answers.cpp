@@ -188,22 +188,23 @@ struct SunEvent {
   std::optional<sys_seconds> time;
   double azimuth = 0;
   std::optional<sys_seconds> twilight;
-  bool twilight_unknown = false;  // the neighbours disagree on whether there is twilight
-  bool doubtful = false;          // an answer around the day was not used (direct events)
+  bool twilight_unknown = false;
   bool interpolated = false;
   bool unknown = false;  // "n/a": no time can be given
 };
 
-// How far either side interpolation looks for the days it goes through.
-constexpr int kNeighbourDays = 20;
+// The longest run of dates interpolated over. Chicago's March sunsets take 21 days to cross
+// the guard band, and are found to a third of a minute; over a run of 30 days about the June
+// solstice (Reykjavik's sunsets) the polynomial misses by over a minute.
+constexpr int kLongestGap = 24;
 
-// Lagrange's polynomial through (x[i], y[i]) at 0.
-double AtZero(const std::vector<double>& x, const std::vector<double>& y) {
+// Lagrange's polynomial through (x[i], y[i]) at `at`.
+double Lagrange(const std::vector<double>& x, const std::vector<double>& y, double at) {
   double sum = 0;
   for (std::size_t i = 0; i < x.size(); ++i) {
     double term = y[i];
     for (std::size_t j = 0; j < x.size(); ++j) {
-      if (j != i) term *= (0 - x[j]) / (x[i] - x[j]);
+      if (j != i) term *= (at - x[j]) / (x[i] - x[j]);
     }
     sum += term;
   }
@@ -247,141 +248,99 @@ class Observer {
   const SunEvent& SunEventOn(local_days day, bool rising);
 
  private:
-  const SunEvent& DirectSunEvent(local_days day, bool rising);
-  std::optional<sys_seconds> RawSunEvent(local_days day, bool rising);
-  bool Smooth(local_days day, bool rising);
-
   const Options& o_;
   Nuvari1& object_;
   Clock clock_;
   std::map<long long, SunAnswer> sun_;
-  std::map<std::pair<long long, bool>, SunEvent> direct_, resolved_;
-  std::map<std::pair<long long, bool>, std::optional<sys_seconds>> raw_;
+  std::map<std::pair<long long, bool>, SunEvent> local_;
   std::map<long long, MoonAnswer> moon_;
 };
 
 // --- the Sun -----------------------------------------------------------------------------------
 
-// The day's event as the method's answers give it, trusted or not.
-std::optional<sys_seconds> Observer::RawSunEvent(local_days day, bool rising) {
+const SunEvent& Observer::SunEventOn(local_days day, bool rising) {
   const auto key = std::make_pair(static_cast<long long>(day.time_since_epoch().count()), rising);
-  auto it = raw_.find(key);
-  if (it != raw_.end()) return it->second;
-  std::optional<sys_seconds> e;
-  for (const sys_days g : GreenwichDatesAround(day)) {
-    const SunAnswer& a = SunOn(g);
-    if (!a.rises) continue;
-    const sys_seconds t = AtHours(g, rising ? a.rise_ut : a.set_ut);
-    if (date::floor<date::days>(o_.zone.ToLocal(t)) == day) {
-      e = t;
-      break;
-    }
-  }
-  return raw_.emplace(key, e).first->second;
-}
-
-// Whether the day's event and those of the two days either side go on smoothly: then a time
-// near Greenwich midnight is a true one (the Sun's events may stay there for weeks, as
-// Reykjavik's sunsets do in June). A wrong time jumps by minutes from its neighbours.
-bool Observer::Smooth(local_days day, bool rising) {
-  std::vector<double> y;
-  for (int k = -2; k <= 2; ++k) {
-    const local_days n = day + date::days{k};
-    const std::optional<sys_seconds> t = RawSunEvent(n, rising);
-    if (!t) return false;
-    y.push_back(static_cast<double>((*t - sys_seconds{sys_days{n.time_since_epoch()}}).count()));
-  }
-  for (std::size_t i = 1; i + 1 < y.size(); ++i) {
-    if (std::fabs(y[i + 1] - y[i]) > 600 || std::fabs(y[i + 1] - 2 * y[i] + y[i - 1]) > 30) {
-      return false;
-    }
-  }
-  return std::fabs(y[1] - y[0]) <= 600;
-}
-
-const SunEvent& Observer::DirectSunEvent(local_days day, bool rising) {
-  const auto key = std::make_pair(static_cast<long long>(day.time_since_epoch().count()), rising);
-  auto it = direct_.find(key);
-  if (it != direct_.end()) return it->second;
+  auto it = local_.find(key);
+  if (it != local_.end()) return it->second;
+  const auto twilight_of = [rising](const SunAnswer& a) -> std::optional<double> {
+    if (!a.twilight) return std::nullopt;
+    return rising ? -Wrap(a.rise_ut - a.dawn_ut, 24) * 3600 : Wrap(a.dusk_ut - a.set_ut, 24) * 3600;
+  };
+  // The first trusted event of the Greenwich dates around the day whose local date is the day.
   SunEvent e;
-  // Each event from the Greenwich date on which it happens, in Greenwich time; the first whose
-  // local date is the day.
+  bool doubtful = false;
   for (const sys_days g : GreenwichDatesAround(day)) {
     const SunAnswer& a = SunOn(g);
     if (!a.rises) continue;
     const double ut = rising ? a.rise_ut : a.set_ut;
-    if (!Trusted(ut) && !Smooth(day, rising)) {
-      e.doubtful = true;
+    if (!Trusted(ut)) {
+      doubtful = true;
       continue;
     }
     const sys_seconds t = AtHours(g, ut);
-    if (e.time || date::floor<date::days>(o_.zone.ToLocal(t)) != day) continue;
+    if (date::floor<date::days>(o_.zone.ToLocal(t)) != day) continue;
     e.time = t;
     e.azimuth = rising ? a.rise_azimuth : a.set_azimuth;
-    // Twilight as the method gives it beside the rise and the set: before the one, after the
-    // other.
-    if (a.twilight) {
-      e.twilight = rising ? t - seconds{std::llround(Wrap(a.rise_ut - a.dawn_ut, 24) * 3600)}
-                          : t + seconds{std::llround(Wrap(a.dusk_ut - a.set_ut, 24) * 3600)};
-    }
+    if (const std::optional<double> tw = twilight_of(a))
+      e.twilight = t + seconds{std::llround(*tw)};
+    break;
   }
-  return direct_.emplace(key, e).first->second;
-}
+  if (e.time || !doubtful) return local_.emplace(key, e).first->second;
 
-const SunEvent& Observer::SunEventOn(local_days day, bool rising) {
-  const auto key = std::make_pair(static_cast<long long>(day.time_since_epoch().count()), rising);
-  auto it = resolved_.find(key);
-  if (it != resolved_.end()) return it->second;
-  const SunEvent& direct = DirectSunEvent(day, rising);
-  if (direct.time || !direct.doubtful) return resolved_.emplace(key, direct).first->second;
-
-  // Through the two nearest days either side whose events the method gives well, in Greenwich
-  // time (the clock may change between them), each as its offset from 0h of its date.
-  SunEvent e;
+  // Through the two nearest trusted Greenwich dates either side, in Greenwich time (the local
+  // clock may change between them), when those nearest are at most kLongestGap days apart.
+  // Each date's event is a point (the date, its hours from 0h); a time from before midnight and
+  // one from after it are moved to the same count of days, so that the points lie on one curve.
   e.unknown = true;
-  std::vector<double> x, offset, azimuth, twilight;
+  const sys_days middle{day.time_since_epoch()};
+  std::vector<double> x, hours, azimuth, twilight;
   bool enough = true;
   for (const int side : {-1, 1}) {
     int found = 0;
-    for (int k = 1; k <= kNeighbourDays && found < 2; ++k) {
-      const local_days n = day + date::days{side * k};
-      const SunEvent& d = DirectSunEvent(n, rising);
-      if (!d.time) {
-        if (d.doubtful) continue;
-        break;  // a day without the event: the Sun stays up or down nearby
+    for (int k = 1; k <= kLongestGap && found < 2; ++k) {
+      const sys_days n = middle + date::days{side * k};
+      const int year = static_cast<int>(date::year_month_day{n}.year());
+      if (year < 1583 || year > 9999) break;
+      const SunAnswer& b = SunOn(n);
+      if (!b.rises) break;  // the Sun stays up or down nearby
+      double h = rising ? b.rise_ut : b.set_ut;
+      if (!Trusted(h)) continue;
+      double at = side * k;
+      if (!hours.empty() && h - hours.front() > 12) {
+        h -= 24;
+        at += 1;
+      } else if (!hours.empty() && hours.front() - h > 12) {
+        h += 24;
+        at -= 1;
       }
       ++found;
-      x.push_back(side * k);
-      offset.push_back(
-          static_cast<double>((*d.time - sys_seconds{sys_days{n.time_since_epoch()}}).count()));
-      azimuth.push_back(d.azimuth);
-      if (d.twilight) twilight.push_back(static_cast<double>((*d.twilight - *d.time).count()));
+      x.push_back(at);
+      hours.push_back(h);
+      azimuth.push_back(rising ? b.rise_azimuth : b.set_azimuth);
+      if (const std::optional<double> tw = twilight_of(b)) twilight.push_back(*tw);
     }
     enough = enough && found == 2;
   }
-  // Nodes on both sides of a change of the local date the event falls on do not interpolate.
-  if (enough && *std::max_element(offset.begin(), offset.end()) -
-                        *std::min_element(offset.begin(), offset.end()) >
-                    2 * 3600.0) {
-    enough = false;
+  // x holds the dates before (nearest first), then those after.
+  if (!enough || x[2] - x[0] > kLongestGap || x[0] == x[2] || x[1] == x[3]) {
+    return local_.emplace(key, e).first->second;
   }
-  if (enough) {
-    e.unknown = false;
-    const sys_seconds t =
-        sys_seconds{sys_days{day.time_since_epoch()}} + seconds{std::llround(AtZero(x, offset))};
-    // An event that falls on the day before or after: none on this day.
-    if (date::floor<date::days>(o_.zone.ToLocal(t)) == day) {
-      e.time = t;
-      e.azimuth = AtZero(x, azimuth);
-      e.interpolated = true;
-      if (twilight.size() == x.size()) {
-        e.twilight = t + seconds{std::llround(AtZero(x, twilight))};
-      } else if (!twilight.empty()) {
-        e.twilight_unknown = true;
-      }
+  e.unknown = false;
+  for (int k = -2; k <= 2; ++k) {
+    const double h = Lagrange(x, hours, k);
+    const sys_seconds t = sys_seconds{middle + date::days{k}} + seconds{std::llround(h * 3600)};
+    if (date::floor<date::days>(o_.zone.ToLocal(t)) != day) continue;
+    e.time = t;
+    e.interpolated = true;
+    e.azimuth = Lagrange(x, azimuth, k);
+    if (twilight.size() == x.size()) {
+      e.twilight = t + seconds{std::llround(Lagrange(x, twilight, k))};
+    } else if (!twilight.empty()) {
+      e.twilight_unknown = true;
     }
+    break;
   }
-  return resolved_.emplace(key, e).first->second;
+  return local_.emplace(key, e).first->second;
 }
 
 constexpr const char* kNotAvailable = "n/a";
@@ -480,7 +439,7 @@ Record SunDay(Observer& w, local_days day) {
     r.Add(Field{"day_length_hours", "day length", ClockText(length, true), "h:m:s",
                 Round(static_cast<double>(length.count()) / 3600, 4), "day length"});
     if (rise_e.interpolated || next_interpolated) MarkInterpolated(r, interpolated);
-  } else if (rise_e.unknown || next_unknown) {
+  } else if (rise_e.unknown || (rise && next_unknown)) {
     r.Add(None("day_length_hours", "day length", kNotAvailable, "day length"));
   } else if (!rise && !set && !set_e.unknown && !w.SunOn(sys_days{day.time_since_epoch()}).rises) {
     // No rising or setting that day: the Sun's altitude at local noon tells which.
@@ -819,7 +778,7 @@ void SunNotes(Report& report) {
   if (unknown) {
     report.notes.push_back(
         "n/a: the event falls within minutes of Greenwich midnight, where the method cannot "
-        "place it, and the days around it do not rise and set to interpolate from.");
+        "place it, and no days near enough on both sides to interpolate from.");
   }
 }
 
