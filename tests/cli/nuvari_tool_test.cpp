@@ -619,3 +619,20 @@ TEST_F(NuvariToolTest, SunsetsNearGreenwichMidnightAgreeWithAnEphemeris) {
         << c.place << " " << c.date;
   }
 }
+
+// A star rises one sidereal day after its last rising; once a year that falls in the last
+// 3m 56s of a Greenwich date, which the method cannot answer. Chicago sees Sirius rise then on
+// 2027-01-14, halfway between the risings around it.
+TEST_F(NuvariToolTest, AStarRisesEveryDayNearGreenwichMidnight) {
+  const json a = Answer(
+      "nuvari star --place Chicago --ra 6:45:09 --dec -16:42:58 --date 2027-01-10 --days 9 --json");
+  const json& days = a["results"];
+  ASSERT_EQ(days.size(), 9u);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    ASSERT_TRUE(days[i]["rise_time"].is_string()) << days[i]["date"];
+    if (i == 0) continue;
+    const int change = ClockSeconds(days[i]["rise_time"]) - ClockSeconds(days[i - 1]["rise_time"]);
+    EXPECT_NEAR(change, -236, 60) << days[i]["date"];
+  }
+  EXPECT_EQ(days[4]["interpolated"], "rise_time");
+}

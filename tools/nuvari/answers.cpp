@@ -612,7 +612,13 @@ Record StarDay(Observer& w, local_days day) {
   }
   std::vector<sys_seconds> rises, sets;
   int status = 0;
-  for (const sys_days g : GreenwichDatesAround(day)) {
+  // Two dates either side of the day: a rising the method cannot place (one sidereal day after
+  // the last, in the 3m 56s before Greenwich midnight) is halfway between its neighbours.
+  const sys_days d{day.time_since_epoch()};
+  for (int k = -2; k <= 2; ++k) {
+    const sys_days g = d + date::days{k};
+    const int year = static_cast<int>(date::year_month_day{g}.year());
+    if (year < 1583 || year > 9999) continue;
     const date::year_month_day ymd{g};
     const StarEvents e =
         w.object().Star(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
@@ -634,9 +640,29 @@ Record StarDay(Observer& w, local_days day) {
   r.fields.back().unit =
       o.epoch ? fmt::format("equinox of date, precessed from {:g}", *o.epoch) : "equinox of date";
   r.Add(Declination(dec));
-  r.Add(Event(w.clock(), "rise_time", "rises", OnLocalDay(rises, day, o.zone), false, "rises",
-              absent));
-  r.Add(Event(w.clock(), "set_time", "sets", OnLocalDay(sets, day, o.zone), false, "sets", absent));
+  std::string interpolated;
+  const auto add = [&](std::vector<sys_seconds> times, const char* key, const char* label) {
+    std::optional<sys_seconds> t = OnLocalDay(times, day, o.zone);
+    bool between = false;
+    if (!t && status == 0) {
+      std::sort(times.begin(), times.end());
+      constexpr auto kTwoSiderealDays = std::chrono::milliseconds{172328182};
+      for (std::size_t i = 0; i + 1 < times.size() && !t; ++i) {
+        const auto gap = times[i + 1] - times[i];
+        if (date::abs(gap - kTwoSiderealDays) > minutes{3}) continue;
+        const sys_seconds m = date::floor<minutes>(times[i] + (times[i + 1] - times[i]) / 2);
+        if (date::floor<date::days>(o.zone.ToLocal(m)) == day) {
+          t = m;
+          between = true;
+        }
+      }
+    }
+    r.Add(Event(w.clock(), key, label, t, false, label, absent));
+    if (between) MarkInterpolated(r, interpolated);
+  };
+  add(rises, "rise_time", "rises");
+  add(sets, "set_time", "sets");
+  r.Add(Field{"interpolated", "", "", "", interpolated, ""});
   return r;
 }
 
@@ -843,6 +869,7 @@ Report Answer(const Options& o, Nuvari1& object) {
       report.command = "star";
       Title(report, o, "The star");
       for (int i = 0; i < o.days; ++i) report.records.push_back(StarDay(w, first + date::days{i}));
+      SunNotes(report);
       break;
     case Command::kPlanet: {
       report.command = "planet";
