@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace nuvari_cli {
 
@@ -322,7 +323,9 @@ const SunEvent& Observer::SunEventOn(local_days day, bool rising) {
     enough = enough && found == 2;
   }
   // x holds the dates before (nearest first), then those after.
-  if (!enough || x[2] - x[0] > kLongestGap || x[0] == x[2] || x[1] == x[3]) {
+  // (Moved by a day, two dates may meet: no curve then.)
+  if (!enough || x[2] - x[0] > kLongestGap ||
+      std::set<double>(x.begin(), x.end()).size() != x.size()) {
     return local_.emplace(key, e).first->second;
   }
   e.unknown = false;
