@@ -95,13 +95,14 @@ TEST_F(NuvariToolTest, SunsetAfterGreenwichMidnightComesFromItsGreenwichDate) {
   EXPECT_EQ(ClockSeconds(set), ResultSeconds(next["Sunset"]) + kDay - 5 * 3600);
 }
 
-// Near midsummer at Reykjavik the Sun sets after local midnight: the day runs from its sunrise
-// to that sunset, each the method's on its own Greenwich date.
+// Near midsummer at Reykjavik's latitude, 40 degrees west on Greenwich time, the Sun sets after
+// local midnight: the day runs from its sunrise to that sunset, each the method's on its own
+// Greenwich date. (Reykjavik's own sunsets then fall within minutes of Greenwich midnight.)
 TEST_F(NuvariToolTest, DayLengthRunsToTheSunsetAfterMidnight) {
-  const json a = Answer("nuvari sun --place Reykjavik --date 2026-06-21 --json");
+  const json a = Answer("nuvari sun --lat 64.15 --lon -40 --tz UTC --date 2026-06-21 --json");
   const json& day = a["results"][0];
-  const json base = {{"Ptime", "12:00"}, {"plonz", 21.94}, {"Ptz", 0},
-                     {"Platz", 64.15},   {"PWE", "W"},     {"PSTD", "S"}};
+  const json base = {{"Ptime", "12:00"}, {"plonz", 40}, {"Ptz", 0},
+                     {"Platz", 64.15},   {"PWE", "W"},  {"PSTD", "S"}};
   json on = base, next = base;
   on["Pdate"] = "06/21/2026";
   next["Pdate"] = "06/22/2026";
@@ -556,3 +557,82 @@ TEST_F(NuvariToolTest, ReadmeAnswersAreWhatTheToolWrites) {
 }
 
 }  // namespace
+
+// Chicago's sunsets fall near 0h Greenwich time in mid-March and mid-September, where the
+// method answers minutes wrong or not at all: the run's sunsets go on smoothly, and each day
+// alone is the same day of the run.
+TEST_F(NuvariToolTest, SunsetsNearGreenwichMidnightGoOnSmoothly) {
+  for (const std::string first : {"2027-03-06", "2027-09-06"}) {
+    const json a = Answer("nuvari sun --place Chicago --date " + first + " --days 22 --json");
+    const json& days = a["results"];
+    ASSERT_EQ(days.size(), 22u);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      const json& d = days[i];
+      ASSERT_TRUE(d["set_time"].is_string()) << d["date"];
+      ASSERT_TRUE(d["dusk_time"].is_string()) << d["date"];
+      ASSERT_TRUE(d["day_length_hours"].is_number()) << d["date"];
+      if (i == 0) continue;
+      const json& before = days[i - 1];
+      int change = ClockSeconds(d["set_time"]) - ClockSeconds(before["set_time"]);
+      const std::string zone = d["set_time"].get<std::string>().substr(19);
+      if (zone != before["set_time"].get<std::string>().substr(19)) change -= 3600;  // the clock
+      if (first[6] == '3') {
+        EXPECT_GT(change, 0) << d["date"];
+      } else {
+        EXPECT_LT(change, 0) << d["date"];
+      }
+      EXPECT_LT(std::abs(change), 120) << d["date"];
+      const double length_change =
+          d["day_length_hours"].get<double>() - before["day_length_hours"].get<double>();
+      EXPECT_LT(std::fabs(length_change), 5.0 / 60) << d["date"];
+    }
+    for (const std::size_t i : {std::size_t{9}, std::size_t{11}}) {
+      const std::string date = days[i]["date"];
+      EXPECT_EQ(Answer("nuvari sun --place Chicago --date " + date + " --json")["results"][0],
+                days[i]);
+    }
+  }
+}
+
+// Sunsets within minutes of 0h Greenwich time against PyEphem (the Sun's upper limb at 34' below
+// the horizon with no refraction model), local clock times of the day:
+//   /usr/bin/python3 -c 'import ephem; o = ephem.Observer(); o.lat, o.lon = "41.88", "-87.63";
+//     o.pressure = 0; o.horizon = "-0:34"; o.date = ephem.Date("2027/3/16") + 5 / 24.;
+//     print(ephem.Date(o.next_setting(ephem.Sun()) - 5 / 24.))'
+// and likewise for the other rows (Denver 39.74 N, 104.99 W, zone -7).
+TEST_F(NuvariToolTest, SunsetsNearGreenwichMidnightAgreeWithAnEphemeris) {
+  const struct {
+    const char* place;
+    const char* date;
+    const char* sunset;
+  } cases[] = {
+      {"Chicago", "2027-03-16", "18:58:04"}, {"Chicago", "2027-03-17", "18:59:12"},
+      {"Chicago", "2027-09-16", "18:58:26"}, {"Chicago", "2027-09-17", "18:56:41"},
+      {"Denver", "2026-11-03", "16:55:30"},
+  };
+  for (const auto& c : cases) {
+    const json a =
+        Answer(std::string("nuvari sun --place ") + c.place + " --date " + c.date + " --json");
+    const json& day = a["results"][0];
+    ASSERT_TRUE(day["set_time"].is_string()) << c.place << " " << c.date;
+    EXPECT_NEAR(ClockSeconds(day["set_time"]), ClockSeconds(c.sunset), 60)
+        << c.place << " " << c.date;
+  }
+}
+
+// A star rises one sidereal day after its last rising; once a year that falls in the last
+// 3m 56s of a Greenwich date, which the method cannot answer. Chicago sees Sirius rise then on
+// 2027-01-14, halfway between the risings around it.
+TEST_F(NuvariToolTest, AStarRisesEveryDayNearGreenwichMidnight) {
+  const json a = Answer(
+      "nuvari star --place Chicago --ra 6:45:09 --dec -16:42:58 --date 2027-01-10 --days 9 --json");
+  const json& days = a["results"];
+  ASSERT_EQ(days.size(), 9u);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    ASSERT_TRUE(days[i]["rise_time"].is_string()) << days[i]["date"];
+    if (i == 0) continue;
+    const int change = ClockSeconds(days[i]["rise_time"]) - ClockSeconds(days[i - 1]["rise_time"]);
+    EXPECT_NEAR(change, -236, 60) << days[i]["date"];
+  }
+  EXPECT_EQ(days[4]["interpolated"], "rise_time");
+}

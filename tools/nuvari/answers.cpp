@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace nuvari_cli {
 
@@ -165,6 +167,51 @@ std::vector<sys_days> GreenwichDatesAround(local_days day) {
   return dates;
 }
 
+// The method turns an event's sidereal time into Greenwich time with the sidereal time at 0h
+// of the date, taken once into [0, 24) sidereal hours: only events from 0h to 23h 56m 04s of
+// the date can be answered. One in the last 3m 56s comes back just after 0h, and the second
+// pass, which takes the position at that provisional time, then errs by the Sun's daily motion:
+// a time up to 6 minutes wrong, on the wrong side of midnight, or lost. Over 26 cities
+// (to 65 degrees of latitude) in 2020 to 2029 and a grid of 24 longitudes and latitudes to
+// 60 degrees in 2027 and 2028, the wrong times all fell within 3m 12s of the two ends, and every
+// time more than 10 minutes from them agreed with a modern ephemeris to 0.33 minutes. A time
+// of day from the method within 10 minutes of either end is therefore not used.
+constexpr double kWindowEnd = 23 + 56.0 / 60 + 4.0 / 3600;  // hours: one sidereal day
+constexpr double kGuardHours = 10.0 / 60;
+
+bool Trusted(double ut_hours) {
+  return ut_hours >= kGuardHours && ut_hours <= kWindowEnd - kGuardHours;
+}
+
+// An event of a local day with what goes with it: the azimuth, and the twilight before a rise
+// or after a set.
+struct SunEvent {
+  std::optional<sys_seconds> time;
+  double azimuth = 0;
+  std::optional<sys_seconds> twilight;
+  bool twilight_unknown = false;
+  bool interpolated = false;
+  bool unknown = false;  // "n/a": no time can be given
+};
+
+// The longest run of dates interpolated over. Chicago's March sunsets take 21 days to cross
+// the guard band, and are found to a third of a minute; over a run of 30 days about the June
+// solstice (Reykjavik's sunsets) the polynomial misses by over a minute.
+constexpr int kLongestGap = 24;
+
+// Lagrange's polynomial through (x[i], y[i]) at `at`.
+double Lagrange(const std::vector<double>& x, const std::vector<double>& y, double at) {
+  double sum = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    double term = y[i];
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      if (j != i) term *= (at - x[j]) / (x[i] - x[j]);
+    }
+    sum += term;
+  }
+  return sum;
+}
+
 class Observer {
  public:
   Observer(const Options& o, Nuvari1& object) : o_(o), object_(object), clock_{o.zone} {}
@@ -197,15 +244,116 @@ class Observer {
     return it->second;
   }
 
+  // The sunrise (rising) or sunset of a local day, interpolated over the neighbouring days
+  // when the method's answer cannot be trusted.
+  const SunEvent& SunEventOn(local_days day, bool rising);
+
  private:
   const Options& o_;
   Nuvari1& object_;
   Clock clock_;
   std::map<long long, SunAnswer> sun_;
+  std::map<std::pair<long long, bool>, SunEvent> local_;
   std::map<long long, MoonAnswer> moon_;
 };
 
 // --- the Sun -----------------------------------------------------------------------------------
+
+const SunEvent& Observer::SunEventOn(local_days day, bool rising) {
+  const auto key = std::make_pair(static_cast<long long>(day.time_since_epoch().count()), rising);
+  auto it = local_.find(key);
+  if (it != local_.end()) return it->second;
+  const auto twilight_of = [rising](const SunAnswer& a) -> std::optional<double> {
+    if (!a.twilight) return std::nullopt;
+    return rising ? -Wrap(a.rise_ut - a.dawn_ut, 24) * 3600 : Wrap(a.dusk_ut - a.set_ut, 24) * 3600;
+  };
+  // The first trusted event of the Greenwich dates around the day whose local date is the day.
+  SunEvent e;
+  bool doubtful = false;
+  for (const sys_days g : GreenwichDatesAround(day)) {
+    const SunAnswer& a = SunOn(g);
+    if (!a.rises) continue;
+    const double ut = rising ? a.rise_ut : a.set_ut;
+    if (!Trusted(ut)) {
+      doubtful = true;
+      continue;
+    }
+    const sys_seconds t = AtHours(g, ut);
+    if (date::floor<date::days>(o_.zone.ToLocal(t)) != day) continue;
+    e.time = t;
+    e.azimuth = rising ? a.rise_azimuth : a.set_azimuth;
+    if (const std::optional<double> tw = twilight_of(a))
+      e.twilight = t + seconds{std::llround(*tw)};
+    break;
+  }
+  if (e.time || !doubtful) return local_.emplace(key, e).first->second;
+
+  // Through the two nearest trusted Greenwich dates either side, in Greenwich time (the local
+  // clock may change between them), when those nearest are at most kLongestGap days apart.
+  // Each date's event is a point (the date, its hours from 0h); a time from before midnight and
+  // one from after it are moved to the same count of days, so that the points lie on one curve.
+  e.unknown = true;
+  const sys_days middle{day.time_since_epoch()};
+  std::vector<double> x, hours, azimuth, twilight;
+  bool enough = true;
+  for (const int side : {-1, 1}) {
+    int found = 0;
+    for (int k = 1; k <= kLongestGap && found < 2; ++k) {
+      const sys_days n = middle + date::days{side * k};
+      const int year = static_cast<int>(date::year_month_day{n}.year());
+      if (year < 1583 || year > 9999) break;
+      const SunAnswer& b = SunOn(n);
+      if (!b.rises) break;  // the Sun stays up or down nearby
+      double h = rising ? b.rise_ut : b.set_ut;
+      if (!Trusted(h)) continue;
+      double at = side * k;
+      if (!hours.empty() && h - hours.front() > 12) {
+        h -= 24;
+        at += 1;
+      } else if (!hours.empty() && hours.front() - h > 12) {
+        h += 24;
+        at -= 1;
+      }
+      ++found;
+      x.push_back(at);
+      hours.push_back(h);
+      azimuth.push_back(rising ? b.rise_azimuth : b.set_azimuth);
+      if (const std::optional<double> tw = twilight_of(b)) twilight.push_back(*tw);
+    }
+    enough = enough && found == 2;
+  }
+  // x holds the dates before (nearest first), then those after.
+  // (Moved by a day, two dates may meet: no curve then.)
+  if (!enough || x[2] - x[0] > kLongestGap ||
+      std::set<double>(x.begin(), x.end()).size() != x.size()) {
+    return local_.emplace(key, e).first->second;
+  }
+  e.unknown = false;
+  for (int k = -2; k <= 2; ++k) {
+    const double h = Lagrange(x, hours, k);
+    const sys_seconds t = sys_seconds{middle + date::days{k}} + seconds{std::llround(h * 3600)};
+    if (date::floor<date::days>(o_.zone.ToLocal(t)) != day) continue;
+    e.time = t;
+    e.interpolated = true;
+    e.azimuth = Lagrange(x, azimuth, k);
+    if (twilight.size() == x.size()) {
+      e.twilight = t + seconds{std::llround(Lagrange(x, twilight, k))};
+    } else if (!twilight.empty()) {
+      e.twilight_unknown = true;
+    }
+    break;
+  }
+  return local_.emplace(key, e).first->second;
+}
+
+constexpr const char* kNotAvailable = "n/a";
+
+// An interpolated value's table text carries a star.
+void MarkInterpolated(Record& r, std::string& list) {
+  Field& f = r.fields.back();
+  f.shown += "*";
+  list += (list.empty() ? "" : " ") + f.key;
+}
 
 Record SunDay(Observer& w, local_days day) {
   const Options& o = w.options();
@@ -213,33 +361,11 @@ Record SunDay(Observer& w, local_days day) {
   const sys_seconds instant = w.InstantOn(day, std::chrono::hours{12});
   const SunAnswer at = w.object().Sun(MinuteOf(instant), o.longitude, o.latitude);
 
-  // Each event from the Greenwich date on which it happens, in Greenwich time.
-  std::vector<sys_seconds> rises, sets;
-  std::vector<const SunAnswer*> rise_from, set_from;
-  for (const sys_days g : GreenwichDatesAround(day)) {
-    const SunAnswer& a = w.SunOn(g);
-    if (!a.rises) continue;
-    rises.push_back(AtHours(g, a.rise_ut));
-    rise_from.push_back(&a);
-    sets.push_back(AtHours(g, a.set_ut));
-    set_from.push_back(&a);
-  }
-  const std::optional<sys_seconds> rise = OnLocalDay(rises, day, o.zone);
-  const std::optional<sys_seconds> set = OnLocalDay(sets, day, o.zone);
-  const SunAnswer* rise_a = nullptr;
-  const SunAnswer* set_a = nullptr;
-  for (std::size_t i = 0; i < rises.size(); ++i) {
-    if (rise && rises[i] == *rise && rise_a == nullptr) rise_a = rise_from[i];
-    if (set && sets[i] == *set && set_a == nullptr) set_a = set_from[i];
-  }
-  // Twilight as the method gives it beside the rise and the set: before the one, after the other.
-  std::optional<sys_seconds> dawn, dusk;
-  if (rise_a != nullptr && rise_a->twilight) {
-    dawn = *rise - seconds{std::llround(Wrap(rise_a->rise_ut - rise_a->dawn_ut, 24) * 3600)};
-  }
-  if (set_a != nullptr && set_a->twilight) {
-    dusk = *set + seconds{std::llround(Wrap(set_a->dusk_ut - set_a->set_ut, 24) * 3600)};
-  }
+  const SunEvent& rise_e = w.SunEventOn(day, true);
+  const SunEvent& set_e = w.SunEventOn(day, false);
+  const std::optional<sys_seconds>& rise = rise_e.time;
+  const std::optional<sys_seconds>& set = set_e.time;
+  std::string interpolated;
 
   Record r;
   r.Add(Text("date", "date", DateText(day), "", "date"));
@@ -255,42 +381,70 @@ Record SunDay(Observer& w, local_days day) {
   r.Add(Number("distance_au", "distance", at.distance_au, 5, "au"));
   r.Add(Number("diameter_arcmin", "diameter", at.diameter_arcmin, 2, "arc minutes"));
   const std::string absent = "none";
-  r.Add(Event(clock, "rise_time", "sunrise", rise, true, "sunrise", absent));
-  r.Add(Event(clock, "set_time", "sunset", set, true, "sunset", absent));
-  if (rise_a != nullptr) {
-    r.Add(
-        Number("rise_azimuth", "azimuth of rising", rise_a->rise_azimuth, 1, "degrees", "az rise"));
+  const auto absent_of = [&](const SunEvent& e) { return e.unknown ? kNotAvailable : absent; };
+  r.Add(Event(clock, "rise_time", "sunrise", rise, true, "sunrise", absent_of(rise_e)));
+  if (rise_e.interpolated) MarkInterpolated(r, interpolated);
+  r.Add(Event(clock, "set_time", "sunset", set, true, "sunset", absent_of(set_e)));
+  if (set_e.interpolated) MarkInterpolated(r, interpolated);
+  if (rise) {
+    r.Add(Number("rise_azimuth", "azimuth of rising", rise_e.azimuth, 1, "degrees", "az rise"));
+    if (rise_e.interpolated) MarkInterpolated(r, interpolated);
   } else {
-    r.Add(None("rise_azimuth", "azimuth of rising", absent, "az rise"));
+    r.Add(None("rise_azimuth", "azimuth of rising", absent_of(rise_e), "az rise"));
   }
-  if (set_a != nullptr) {
-    r.Add(Number("set_azimuth", "azimuth of setting", set_a->set_azimuth, 1, "degrees", "az set"));
+  if (set) {
+    r.Add(Number("set_azimuth", "azimuth of setting", set_e.azimuth, 1, "degrees", "az set"));
+    if (set_e.interpolated) MarkInterpolated(r, interpolated);
   } else {
-    r.Add(None("set_azimuth", "azimuth of setting", absent, "az set"));
+    r.Add(None("set_azimuth", "azimuth of setting", absent_of(set_e), "az set"));
   }
-  r.Add(Event(clock, "dawn_time", "twilight begins", dawn, false, "dawn", absent));
-  if (dawn) r.fields.back().unit += ", Sun 18\u00b0 below";
-  r.Add(Event(clock, "dusk_time", "twilight ends", dusk, false, "dusk", absent));
-  if (dusk) r.fields.back().unit += ", Sun 18\u00b0 below";
+  const auto twilight_absent = [&](const SunEvent& e) {
+    return e.unknown || e.twilight_unknown ? kNotAvailable : absent;
+  };
+  r.Add(Event(clock, "dawn_time", "twilight begins", rise_e.twilight, false, "dawn",
+              twilight_absent(rise_e)));
+  if (rise_e.twilight) {
+    r.fields.back().unit += ", Sun 18\u00b0 below";
+    if (rise_e.interpolated) MarkInterpolated(r, interpolated);
+  }
+  r.Add(Event(clock, "dusk_time", "twilight ends", set_e.twilight, false, "dusk",
+              twilight_absent(set_e)));
+  if (set_e.twilight) {
+    r.fields.back().unit += ", Sun 18\u00b0 below";
+    if (set_e.interpolated) MarkInterpolated(r, interpolated);
+  }
   // The day's length runs from its sunrise to the next sunset, which may fall after midnight
   // (Reykjavik in June).
   std::optional<sys_seconds> next_set;
+  bool next_interpolated = false, next_unknown = false;
   if (rise) {
+    const auto consider = [&](sys_seconds t, bool by_interpolation) {
+      if (t > *rise && t - *rise < date::days{1} && (!next_set || t < *next_set)) {
+        next_set = t;
+        next_interpolated = by_interpolation;
+      }
+    };
     std::vector<sys_days> dates = GreenwichDatesAround(day);
     const sys_days after = sys_days{day.time_since_epoch()} + date::days{2};
     if (static_cast<int>(date::year_month_day{after}.year()) <= 9999) dates.push_back(after);
     for (const sys_days g : dates) {
       const SunAnswer& a = w.SunOn(g);
-      if (!a.rises) continue;
-      const sys_seconds t = AtHours(g, a.set_ut);
-      if (t > *rise && t - *rise < date::days{1} && (!next_set || t < *next_set)) next_set = t;
+      if (a.rises && Trusted(a.set_ut)) consider(AtHours(g, a.set_ut), false);
+    }
+    for (const local_days d : {day, day + date::days{1}}) {
+      const SunEvent& e = w.SunEventOn(d, false);
+      if (e.time) consider(*e.time, e.interpolated);
+      next_unknown = next_unknown || e.unknown;
     }
   }
   if (next_set) {
     const auto length = date::floor<seconds>(*next_set - *rise);
     r.Add(Field{"day_length_hours", "day length", ClockText(length, true), "h:m:s",
                 Round(static_cast<double>(length.count()) / 3600, 4), "day length"});
-  } else if (!rise && !set && !w.SunOn(sys_days{day.time_since_epoch()}).rises) {
+    if (rise_e.interpolated || next_interpolated) MarkInterpolated(r, interpolated);
+  } else if (rise_e.unknown || (rise && next_unknown)) {
+    r.Add(None("day_length_hours", "day length", kNotAvailable, "day length"));
+  } else if (!rise && !set && !set_e.unknown && !w.SunOn(sys_days{day.time_since_epoch()}).rises) {
     // No rising or setting that day: the Sun's altitude at local noon tells which.
     const sys_seconds noon = o.zone.ToGreenwich(local_seconds{day} + std::chrono::hours{12});
     const GreenwichMinute m = MinuteOf(noon);
@@ -306,6 +460,8 @@ Record SunDay(Observer& w, local_days day) {
   } else {
     r.Add(None("day_length_hours", "day length", absent, "day length"));
   }
+  // The keys of the values interpolated over the neighbouring days, for JSON and CSV.
+  r.Add(Field{"interpolated", "", "", "", interpolated, ""});
   return r;
 }
 
@@ -459,7 +615,13 @@ Record StarDay(Observer& w, local_days day) {
   }
   std::vector<sys_seconds> rises, sets;
   int status = 0;
-  for (const sys_days g : GreenwichDatesAround(day)) {
+  // Two dates either side of the day: a rising the method cannot place (one sidereal day after
+  // the last, in the 3m 56s before Greenwich midnight) is halfway between its neighbours.
+  const sys_days d{day.time_since_epoch()};
+  for (int k = -2; k <= 2; ++k) {
+    const sys_days g = d + date::days{k};
+    const int year = static_cast<int>(date::year_month_day{g}.year());
+    if (year < 1583 || year > 9999) continue;
     const date::year_month_day ymd{g};
     const StarEvents e =
         w.object().Star(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
@@ -481,9 +643,29 @@ Record StarDay(Observer& w, local_days day) {
   r.fields.back().unit =
       o.epoch ? fmt::format("equinox of date, precessed from {:g}", *o.epoch) : "equinox of date";
   r.Add(Declination(dec));
-  r.Add(Event(w.clock(), "rise_time", "rises", OnLocalDay(rises, day, o.zone), false, "rises",
-              absent));
-  r.Add(Event(w.clock(), "set_time", "sets", OnLocalDay(sets, day, o.zone), false, "sets", absent));
+  std::string interpolated;
+  const auto add = [&](std::vector<sys_seconds> times, const char* key, const char* label) {
+    std::optional<sys_seconds> t = OnLocalDay(times, day, o.zone);
+    bool between = false;
+    if (!t && status == 0) {
+      std::sort(times.begin(), times.end());
+      constexpr auto kTwoSiderealDays = std::chrono::milliseconds{172328182};
+      for (std::size_t i = 0; i + 1 < times.size() && !t; ++i) {
+        const auto gap = times[i + 1] - times[i];
+        if (date::abs(gap - kTwoSiderealDays) > minutes{3}) continue;
+        const sys_seconds m = date::floor<minutes>(times[i] + (times[i + 1] - times[i]) / 2);
+        if (date::floor<date::days>(o.zone.ToLocal(m)) == day) {
+          t = m;
+          between = true;
+        }
+      }
+    }
+    r.Add(Event(w.clock(), key, label, t, false, label, absent));
+    if (between) MarkInterpolated(r, interpolated);
+  };
+  add(rises, "rise_time", "rises");
+  add(sets, "set_time", "sets");
+  r.Add(Field{"interpolated", "", "", "", interpolated, ""});
   return r;
 }
 
@@ -609,6 +791,26 @@ Report ConvertAnswer(const Options& o, Nuvari1& object) {
   return report;
 }
 
+void SunNotes(Report& report) {
+  bool starred = false, unknown = false;
+  for (const Record& r : report.records) {
+    for (const Field& f : r.fields) {
+      if (f.key == "interpolated" && !f.data.get<std::string>().empty()) starred = true;
+      if (f.shown == kNotAvailable) unknown = true;
+    }
+  }
+  if (starred) {
+    report.notes.push_back(
+        "*: interpolated from the neighbouring days: the method cannot place an event within "
+        "minutes of Greenwich midnight.");
+  }
+  if (unknown) {
+    report.notes.push_back(
+        "n/a: the event falls within minutes of Greenwich midnight, where the method cannot "
+        "place it, and no days near enough on both sides to interpolate from.");
+  }
+}
+
 }  // namespace
 
 std::string PhaseName(double illuminated_percent, bool waxing) {
@@ -651,6 +853,7 @@ Report Answer(const Options& o, Nuvari1& object) {
       report.command = "sun";
       Title(report, o, "The Sun");
       for (int i = 0; i < o.days; ++i) report.records.push_back(SunDay(w, first + date::days{i}));
+      SunNotes(report);
       break;
     case Command::kMoon:
       report.command = "moon";
@@ -669,6 +872,7 @@ Report Answer(const Options& o, Nuvari1& object) {
       report.command = "star";
       Title(report, o, "The star");
       for (int i = 0; i < o.days; ++i) report.records.push_back(StarDay(w, first + date::days{i}));
+      SunNotes(report);
       break;
     case Command::kPlanet: {
       report.command = "planet";

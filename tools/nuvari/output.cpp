@@ -80,10 +80,12 @@ std::string RenderTable(const Report& report) {
   if (report.records.size() == 1 && !report.as_rows) {
     std::size_t label_width = 0, value_width = 0;
     for (const Field& f : report.records[0].fields) {
+      if (f.label.empty()) continue;
       label_width = std::max(label_width, DisplayWidth(f.label));
       value_width = std::max(value_width, DisplayWidth(f.shown));
     }
     for (const Field& f : report.records[0].fields) {
+      if (f.label.empty()) continue;  // for JSON and CSV only
       out += TrimRight("  " + Pad(f.label, label_width) + "  " + Pad(f.shown, value_width) + "  " +
                        f.unit) +
              "\n";
