@@ -620,6 +620,30 @@ TEST_F(NuvariToolTest, SunsetsNearGreenwichMidnightAgreeWithAnEphemeris) {
   }
 }
 
+// New Delhi's June sunrises stay within minutes of 0h Greenwich time for weeks, with no trusted
+// days near enough to interpolate from: the method's own time is given, marked approximate,
+// and lies within a minute or two of PyEphem's (as above, 28.61 N, 77.21 E, zone +5:30):
+//   /usr/bin/python3 -c 'import ephem; o = ephem.Observer(); o.lat, o.lon = "28.61", "77.21";
+//     o.pressure = 0; o.horizon = "-0:34"; o.date = ephem.Date("2026/6/10") - 5.5 / 24.;
+//     print(ephem.Date(o.next_rising(ephem.Sun()) + 5.5 / 24.))'
+TEST_F(NuvariToolTest, ASunriseWithNothingToInterpolateFromIsTheMethodsOwnMarked) {
+  const struct {
+    const char* date;
+    const char* sunrise;
+  } cases[] = {{"2026-06-10", "05:22:46"}, {"2026-06-21", "05:23:55"}};
+  for (const auto& c : cases) {
+    const json a =
+        Answer(std::string("nuvari sun --place \"New Delhi\" --date ") + c.date + " --json");
+    const json& day = a["results"][0];
+    ASSERT_TRUE(day["rise_time"].is_string()) << c.date;
+    EXPECT_NEAR(ClockSeconds(day["rise_time"]), ClockSeconds(c.sunrise), 120) << c.date;
+    EXPECT_NE(day["approximate"].get<std::string>().find("rise_time"), std::string::npos);
+    EXPECT_TRUE(day["day_length_hours"].is_number()) << c.date;
+  }
+  const std::string table = Shell("nuvari sun --place \"New Delhi\" --date 2026-06-10").output;
+  EXPECT_NE(table.find("~: the method's own time"), std::string::npos) << table;
+}
+
 // A star rises one sidereal day after its last rising; once a year that falls in the last
 // 3m 56s of a Greenwich date, which the method cannot answer. Chicago sees Sirius rise then on
 // 2027-01-14, halfway between the risings around it.

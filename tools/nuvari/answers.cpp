@@ -191,7 +191,8 @@ struct SunEvent {
   std::optional<sys_seconds> twilight;
   bool twilight_unknown = false;
   bool interpolated = false;
-  bool unknown = false;  // "n/a": no time can be given
+  bool approximate = false;  // the method's own time in the guard band, nothing to interpolate
+  bool unknown = false;      // "n/a": no time can be given
 };
 
 // The longest run of dates interpolated over. Chicago's March sunsets take 21 days to cross
@@ -270,15 +271,26 @@ const SunEvent& Observer::SunEventOn(local_days day, bool rising) {
   // The first trusted event of the Greenwich dates around the day whose local date is the day.
   SunEvent e;
   bool doubtful = false;
+  // The method's own time in the guard band, given (marked) when there is nothing to interpolate
+  // from: up to some minutes off, but nearer the truth than no answer.
+  std::optional<SunEvent> own;
   for (const sys_days g : GreenwichDatesAround(day)) {
     const SunAnswer& a = SunOn(g);
     if (!a.rises) continue;
     const double ut = rising ? a.rise_ut : a.set_ut;
+    const sys_seconds t = AtHours(g, ut);
     if (!Trusted(ut)) {
       doubtful = true;
+      if (!own && date::floor<date::days>(o_.zone.ToLocal(t)) == day) {
+        own = SunEvent{};
+        own->time = t;
+        own->azimuth = rising ? a.rise_azimuth : a.set_azimuth;
+        if (const std::optional<double> tw = twilight_of(a))
+          own->twilight = t + seconds{std::llround(*tw)};
+        own->approximate = true;
+      }
       continue;
     }
-    const sys_seconds t = AtHours(g, ut);
     if (date::floor<date::days>(o_.zone.ToLocal(t)) != day) continue;
     e.time = t;
     e.azimuth = rising ? a.rise_azimuth : a.set_azimuth;
@@ -326,7 +338,7 @@ const SunEvent& Observer::SunEventOn(local_days day, bool rising) {
   // (Moved by a day, two dates may meet: no curve then.)
   if (!enough || x[2] - x[0] > kLongestGap ||
       std::set<double>(x.begin(), x.end()).size() != x.size()) {
-    return local_.emplace(key, e).first->second;
+    return local_.emplace(key, own ? *own : e).first->second;
   }
   e.unknown = false;
   for (int k = -2; k <= 2; ++k) {
@@ -348,11 +360,24 @@ const SunEvent& Observer::SunEventOn(local_days day, bool rising) {
 
 constexpr const char* kNotAvailable = "n/a";
 
-// An interpolated value's table text carries a star.
-void MarkInterpolated(Record& r, std::string& list) {
+// The keys of the values interpolated over the neighbouring days, and of the method's own
+// times in the guard band, for JSON and CSV.
+struct Marks {
+  std::string interpolated, approximate;
+};
+
+// An interpolated value's table text carries a star; the method's own time in the guard band a
+// tilde.
+void Mark(Record& r, bool interpolated, bool approximate, Marks& marks) {
+  if (!interpolated && !approximate) return;
   Field& f = r.fields.back();
-  f.shown += "*";
+  f.shown += interpolated ? "*" : "~";
+  std::string& list = interpolated ? marks.interpolated : marks.approximate;
   list += (list.empty() ? "" : " ") + f.key;
+}
+
+void Mark(Record& r, const SunEvent& e, Marks& marks) {
+  Mark(r, e.interpolated, e.approximate, marks);
 }
 
 Record SunDay(Observer& w, local_days day) {
@@ -365,7 +390,7 @@ Record SunDay(Observer& w, local_days day) {
   const SunEvent& set_e = w.SunEventOn(day, false);
   const std::optional<sys_seconds>& rise = rise_e.time;
   const std::optional<sys_seconds>& set = set_e.time;
-  std::string interpolated;
+  Marks marks;
 
   Record r;
   r.Add(Text("date", "date", DateText(day), "", "date"));
@@ -383,18 +408,18 @@ Record SunDay(Observer& w, local_days day) {
   const std::string absent = "none";
   const auto absent_of = [&](const SunEvent& e) { return e.unknown ? kNotAvailable : absent; };
   r.Add(Event(clock, "rise_time", "sunrise", rise, true, "sunrise", absent_of(rise_e)));
-  if (rise_e.interpolated) MarkInterpolated(r, interpolated);
+  Mark(r, rise_e, marks);
   r.Add(Event(clock, "set_time", "sunset", set, true, "sunset", absent_of(set_e)));
-  if (set_e.interpolated) MarkInterpolated(r, interpolated);
+  Mark(r, set_e, marks);
   if (rise) {
     r.Add(Number("rise_azimuth", "azimuth of rising", rise_e.azimuth, 1, "degrees", "az rise"));
-    if (rise_e.interpolated) MarkInterpolated(r, interpolated);
+    Mark(r, rise_e, marks);
   } else {
     r.Add(None("rise_azimuth", "azimuth of rising", absent_of(rise_e), "az rise"));
   }
   if (set) {
     r.Add(Number("set_azimuth", "azimuth of setting", set_e.azimuth, 1, "degrees", "az set"));
-    if (set_e.interpolated) MarkInterpolated(r, interpolated);
+    Mark(r, set_e, marks);
   } else {
     r.Add(None("set_azimuth", "azimuth of setting", absent_of(set_e), "az set"));
   }
@@ -405,23 +430,24 @@ Record SunDay(Observer& w, local_days day) {
               twilight_absent(rise_e)));
   if (rise_e.twilight) {
     r.fields.back().unit += ", Sun 18\u00b0 below";
-    if (rise_e.interpolated) MarkInterpolated(r, interpolated);
+    Mark(r, rise_e, marks);
   }
   r.Add(Event(clock, "dusk_time", "twilight ends", set_e.twilight, false, "dusk",
               twilight_absent(set_e)));
   if (set_e.twilight) {
     r.fields.back().unit += ", Sun 18\u00b0 below";
-    if (set_e.interpolated) MarkInterpolated(r, interpolated);
+    Mark(r, set_e, marks);
   }
   // The day's length runs from its sunrise to the next sunset, which may fall after midnight
   // (Reykjavik in June).
   std::optional<sys_seconds> next_set;
-  bool next_interpolated = false, next_unknown = false;
+  bool next_interpolated = false, next_approximate = false, next_unknown = false;
   if (rise) {
-    const auto consider = [&](sys_seconds t, bool by_interpolation) {
+    const auto consider = [&](sys_seconds t, bool by_interpolation, bool approximate) {
       if (t > *rise && t - *rise < date::days{1} && (!next_set || t < *next_set)) {
         next_set = t;
         next_interpolated = by_interpolation;
+        next_approximate = approximate;
       }
     };
     std::vector<sys_days> dates = GreenwichDatesAround(day);
@@ -429,11 +455,11 @@ Record SunDay(Observer& w, local_days day) {
     if (static_cast<int>(date::year_month_day{after}.year()) <= 9999) dates.push_back(after);
     for (const sys_days g : dates) {
       const SunAnswer& a = w.SunOn(g);
-      if (a.rises && Trusted(a.set_ut)) consider(AtHours(g, a.set_ut), false);
+      if (a.rises && Trusted(a.set_ut)) consider(AtHours(g, a.set_ut), false, false);
     }
     for (const local_days d : {day, day + date::days{1}}) {
       const SunEvent& e = w.SunEventOn(d, false);
-      if (e.time) consider(*e.time, e.interpolated);
+      if (e.time) consider(*e.time, e.interpolated, e.approximate);
       next_unknown = next_unknown || e.unknown;
     }
   }
@@ -441,7 +467,8 @@ Record SunDay(Observer& w, local_days day) {
     const auto length = date::floor<seconds>(*next_set - *rise);
     r.Add(Field{"day_length_hours", "day length", ClockText(length, true), "h:m:s",
                 Round(static_cast<double>(length.count()) / 3600, 4), "day length"});
-    if (rise_e.interpolated || next_interpolated) MarkInterpolated(r, interpolated);
+    const bool approximate = rise_e.approximate || next_approximate;
+    Mark(r, !approximate && (rise_e.interpolated || next_interpolated), approximate, marks);
   } else if (rise_e.unknown || (rise && next_unknown)) {
     r.Add(None("day_length_hours", "day length", kNotAvailable, "day length"));
   } else if (!rise && !set && !set_e.unknown && !w.SunOn(sys_days{day.time_since_epoch()}).rises) {
@@ -460,8 +487,8 @@ Record SunDay(Observer& w, local_days day) {
   } else {
     r.Add(None("day_length_hours", "day length", absent, "day length"));
   }
-  // The keys of the values interpolated over the neighbouring days, for JSON and CSV.
-  r.Add(Field{"interpolated", "", "", "", interpolated, ""});
+  r.Add(Field{"interpolated", "", "", "", marks.interpolated, ""});
+  r.Add(Field{"approximate", "", "", "", marks.approximate, ""});
   return r;
 }
 
@@ -643,7 +670,7 @@ Record StarDay(Observer& w, local_days day) {
   r.fields.back().unit =
       o.epoch ? fmt::format("equinox of date, precessed from {:g}", *o.epoch) : "equinox of date";
   r.Add(Declination(dec));
-  std::string interpolated;
+  Marks marks;
   const auto add = [&](std::vector<sys_seconds> times, const char* key, const char* label) {
     std::optional<sys_seconds> t = OnLocalDay(times, day, o.zone);
     bool between = false;
@@ -661,11 +688,11 @@ Record StarDay(Observer& w, local_days day) {
       }
     }
     r.Add(Event(w.clock(), key, label, t, false, label, absent));
-    if (between) MarkInterpolated(r, interpolated);
+    Mark(r, between, false, marks);
   };
   add(rises, "rise_time", "rises");
   add(sets, "set_time", "sets");
-  r.Add(Field{"interpolated", "", "", "", interpolated, ""});
+  r.Add(Field{"interpolated", "", "", "", marks.interpolated, ""});
   return r;
 }
 
@@ -792,10 +819,11 @@ Report ConvertAnswer(const Options& o, Nuvari1& object) {
 }
 
 void SunNotes(Report& report) {
-  bool starred = false, unknown = false;
+  bool starred = false, approximate = false, unknown = false;
   for (const Record& r : report.records) {
     for (const Field& f : r.fields) {
       if (f.key == "interpolated" && !f.data.get<std::string>().empty()) starred = true;
+      if (f.key == "approximate" && !f.data.get<std::string>().empty()) approximate = true;
       if (f.shown == kNotAvailable) unknown = true;
     }
   }
@@ -803,6 +831,12 @@ void SunNotes(Report& report) {
     report.notes.push_back(
         "*: interpolated from the neighbouring days: the method cannot place an event within "
         "minutes of Greenwich midnight.");
+  }
+  if (approximate) {
+    report.notes.push_back(
+        "~: the method's own time, which may be up to 5 minutes off: the event falls within "
+        "minutes of Greenwich midnight, with no days near enough on both sides to interpolate "
+        "from.");
   }
   if (unknown) {
     report.notes.push_back(
