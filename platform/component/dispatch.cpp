@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "platform/component/error_info.h"
@@ -92,13 +93,27 @@ bool SameName(const char16_t* name, std::string_view ascii) {
 }
 
 // Temporaries of by-value arguments; frees their texts and references when the call ends.
-struct Temporaries {
-  std::array<Variant, kMaxParams> values;
-  std::size_t used = 0;  // values[0, used) may hold converted arguments
-  ~Temporaries() {
-    for (std::size_t i = 0; i < used; ++i) VariantClear(values[i]);
+// Only the member's own count of them is formed and cleared, the rest of the room left as it is.
+class Temporaries {
+ public:
+  // At least one: a property put passes values[0].
+  explicit Temporaries(std::size_t count) : used_(count < 1 ? 1 : count) {
+    for (std::size_t i = 0; i < used_; ++i) new (&values[i]) Variant();
   }
+  ~Temporaries() {
+    for (std::size_t i = 0; i < used_; ++i) VariantClear(values[i]);
+  }
+  Temporaries(const Temporaries&) = delete;
+  Temporaries& operator=(const Temporaries&) = delete;
+
+  union {
+    Variant values[kMaxParams];  // values[0, count) hold converted arguments
+  };
+
+ private:
+  std::size_t used_;
 };
+static_assert(std::is_trivially_destructible_v<Variant>);
 
 void FillException(ExceptionInfo* exception, HResult code) {
   if (exception == nullptr) return;  // the error information stays for the caller to take
@@ -190,9 +205,8 @@ HResult DispatchInvoke(const InterfaceDescription& description, void* instance, 
     source[static_cast<std::size_t>(index)] = i;
   }
 
-  Temporaries temporaries;
-  temporaries.used = count;
-  std::array<void*, kMaxParams + 1> pointers = {};
+  Temporaries temporaries(count);
+  std::array<void*, kMaxParams + 1> pointers;  // the first pointer_count are set below
   for (std::size_t p = 0; p < count; ++p) {
     const ParamDescription& param = target->params[p];
     const std::uint32_t a = source[p];
