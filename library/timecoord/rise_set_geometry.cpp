@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "library/core/constants.h"
 #include "library/core/numeric.h"
@@ -73,6 +74,17 @@ RiseSetGeometry RiseSetHourAngles(const Latitude& latitude, double delta, double
   const double psi = CalcACS(c);
   const double y = x * std::sin(psi);          // hour-angle correction, radians
   const double delta_shifted = delta + x * c;  // declination shifted by the allowance
+  // An object within the allowance of a pole is shifted past it, where the tangent below would
+  // change its sign: it circles that pole, never setting when the pole is the observer's own.
+  // (A declination given beyond a pole, and an allowance that no real one comes near, are taken
+  // by the tangent as always.)
+  constexpr double kPole = std::numbers::pi / 2;
+  constexpr double kLargestAllowance = 0.1;  // radians; the real ones are under a degree
+  if (std::fabs(delta) <= kPole && std::fabs(x) < kLargestAllowance &&
+      std::fabs(delta_shifted) > kPole) {
+    g.status = (delta_shifted > 0) == (latitude.phi > 0) ? kNeverSets : kNeverRises;
+    return g;
+  }
   // Cosine of the hour angle at the horizon; exactly -1 and 1 still rise and set.
   const double k = (-1 * latitude.sin_phi * std::tan(delta_shifted)) / latitude.cos_phi;
   if (k < -1) {

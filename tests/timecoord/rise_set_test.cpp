@@ -61,6 +61,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, RiseSetStatusTest, ::testing::Values(
   StatusCase{"SetsWithoutAllowance",        Deg(40),          Deg(49.6),       0,    kRisesAndSets},
   StatusCase{"GrazesNorthHorizon",          kBoundaryPhi,     kBoundaryDelta,  0,    kRisesAndSets},
   StatusCase{"GrazesSouthHorizon",          kBoundaryPhi,     -kBoundaryDelta, 0,    kRisesAndSets},
+  // Within the allowance of a pole the shifted declination passes the pole: the star still
+  // circles it (it was once taken for one that never rises), wherever the pole is above the
+  // horizon, and one near the other pole still never rises.
+  StatusCase{"NearNorthPoleFromTheNorth",   Deg(60),          Deg(89.8),       kStarAllowance, kNeverSets},
+  StatusCase{"NearNorthPoleFromTheTropics", Deg(6.66),        Deg(89.6),       kStarAllowance, kNeverSets},
+  StatusCase{"NearSouthPoleFromTheSouth",   Deg(-35),         Deg(-89.7),      kStarAllowance, kNeverSets},
+  StatusCase{"NearSouthPoleFromTheNorth",   Deg(35),          Deg(-89.7),      kStarAllowance, kNeverRises},
+  StatusCase{"NearNorthPoleFromTheSouth",   Deg(-35),         Deg(89.7),       kStarAllowance, kNeverRises},
   StatusCase{"NotANumberFlowsThrough",      kNaN,             Deg(20),         0.01, kRisesAndSets}),
   [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
@@ -260,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(Statuses, RiseSetNoEventTest, ::testing::Values(
   StatusRow{"StarAtNorthPole",     39.8,  90,         2},
   StatusRow{"StarAtSouthPole",     39.8,  -90,        2},
   StatusRow{"Circumpolar",         40,    60,         -1},
-  StatusRow{"NeverRises",          40,    -60,        1}),
+  StatusRow{"NeverRises",          40,    -60,        1},
+  StatusRow{"CircumpolarNearThePole", 89, 89.9,       -1}),
   [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
