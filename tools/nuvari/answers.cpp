@@ -380,6 +380,15 @@ void Mark(Record& r, const SunEvent& e, Marks& marks) {
   Mark(r, e.interpolated, e.approximate, marks);
 }
 
+// The local day and the instant of the position: the first fields of a day's record.
+void AddDayAndInstant(Record& r, const Clock& clock, const Zone& zone, local_days day,
+                      sys_seconds instant) {
+  r.Add(Text("date", "date", DateText(day), "", "date"));
+  r.Add(
+      Text("position_time", "position at", clock.Time(instant, false), zone.Abbreviation(instant)));
+  r.fields.back().data = clock.Iso(instant);
+}
+
 Record SunDay(Observer& w, local_days day) {
   const Options& o = w.options();
   const Clock& clock = w.clock();
@@ -393,10 +402,7 @@ Record SunDay(Observer& w, local_days day) {
   Marks marks;
 
   Record r;
-  r.Add(Text("date", "date", DateText(day), "", "date"));
-  r.Add(Text("position_time", "position at", clock.Time(instant, false),
-             o.zone.Abbreviation(instant)));
-  r.fields.back().data = clock.Iso(instant);
+  AddDayAndInstant(r, clock, o.zone, day, instant);
   r.Add(RightAscension(at.apparent_ra));
   r.fields.back().unit = "apparent, equinox of date";
   r.Add(Declination(at.apparent_dec));
@@ -530,10 +536,7 @@ Record MoonDay(Observer& w, local_days day) {
   };
 
   Record r;
-  r.Add(Text("date", "date", DateText(day), "", "date"));
-  r.Add(Text("position_time", "position at", clock.Time(instant, false),
-             o.zone.Abbreviation(instant)));
-  r.fields.back().data = clock.Iso(instant);
+  AddDayAndInstant(r, clock, o.zone, day, instant);
   r.Add(RightAscension(at.ra));
   r.fields.back().unit = "geocentric, equinox of date";
   r.Add(Declination(at.dec));
