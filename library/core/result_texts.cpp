@@ -53,6 +53,57 @@ std::size_t RoundedMagnitudeText(double magnitude, int decimals, char* out) noex
   return IncrementLastPlace(out, length);
 }
 
+// The exact product a * b as hi + lo: Dekker's product over Veltkamp's halves, exact when the
+// product neither overflows nor underflows (the build fuses no multiply and add).
+struct ExactProduct {
+  double hi;
+  double lo;
+};
+ExactProduct MultiplyExactly(double a, double b) noexcept {
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const double ca = kSplitter * a;
+  const double a_high = ca - (ca - a);
+  const double a_low = a - a_high;
+  const double cb = kSplitter * b;
+  const double b_high = cb - (cb - b);
+  const double b_low = b - b_high;
+  const double hi = a * b;
+  const double lo = ((a_high * b_high - hi) + a_high * b_low + a_low * b_high) + a_low * b_low;
+  return {hi, lo};
+}
+
+// Powers of ten that a double holds exactly, for the decimals of a mask.
+constexpr double kPowersOfTen[kMaxDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                   1e5, 1e6, 1e7, 1e8, 1e9};
+
+// Below this, magnitude * 10^decimals has whole numbers for neighbours that a double holds and
+// steps of at most a half, so the rounding below is exact.
+constexpr double kArithmeticLimit = 4503599627370496.0;  // 2^52
+
+// The value of RoundedMagnitudeText(magnitude, decimals) as a number, reached by arithmetic:
+// N = magnitude * 10^decimals rounded halves away from zero on the exact product, and then
+// N / 10^decimals, the nearest double to that decimal, which is the double its text reads as.
+// False when the product is too large for this (the text's way is taken then).
+bool RoundedMagnitudeByArithmetic(double magnitude, int decimals, double& rounded) noexcept {
+  const double scale = kPowersOfTen[decimals];
+  const double estimate = magnitude * scale;
+  if (estimate < 0.25) {  // the exact product lies below a half: it rounds to 0
+    rounded = 0;
+    return true;
+  }
+  if (!(estimate < kArithmeticLimit)) return false;
+  const ExactProduct product = MultiplyExactly(magnitude, scale);
+  const double whole = std::floor(product.hi);
+  // hi - whole is exact, a multiple of hi's last place (at most a half), and |lo| is at most
+  // half of that place: the exact fraction hi - whole + lo reaches a half only from a fraction
+  // of hi above a half, or of exactly a half with lo not negative. A fraction of hi of 0 with a
+  // negative lo lies just below the whole number, which is still the nearest.
+  const double fraction = product.hi - whole;
+  const bool up = fraction > 0.5 || (fraction == 0.5 && product.lo >= 0);
+  rounded = (up ? whole + 1 : whole) / scale;
+  return true;
+}
+
 bool IsZeroText(const char* text, std::size_t length) noexcept {
   for (std::size_t i = 0; i < length; ++i) {
     if (text[i] != '0' && text[i] != '.') return false;
@@ -202,9 +253,14 @@ ResultText& ResultText::Prepend(char16_t c) {
 
 double RoundToDecimals(double v, int decimals) {
   if (!std::isfinite(v) || std::fabs(v) >= kLargestMaskedValue) return v;
-  char text[64];
-  const std::size_t length = RoundedMagnitudeText(std::fabs(v), ClampDecimals(decimals), text);
+  const int kept = ClampDecimals(decimals);
   double magnitude = 0;
+  if (RoundedMagnitudeByArithmetic(std::fabs(v), kept, magnitude)) {
+    if (magnitude == 0) return 0.0;
+    return v < 0 ? -magnitude : magnitude;
+  }
+  char text[64];
+  const std::size_t length = RoundedMagnitudeText(std::fabs(v), kept, text);
   std::from_chars(text, text + length, magnitude);
   if (magnitude == 0) return 0.0;  // a value that rounds to zero reads back as 0, not -0
   return v < 0 ? -magnitude : magnitude;
