@@ -93,26 +93,39 @@ bool SameName(const char16_t* name, std::string_view ascii) {
 }
 
 // Temporaries of by-value arguments; frees their texts and references when the call ends.
-// Only the member's own count of them is formed and cleared, the rest of the room left as it is.
+// Only the ones formed for converted arguments are ever touched: a call whose arguments all pass
+// by reference forms none.
 class Temporaries {
  public:
-  // At least one: a property put passes values[0].
-  explicit Temporaries(std::size_t count) : used_(count < 1 ? 1 : count) {
-    for (std::size_t i = 0; i < used_; ++i) new (&values[i]) Variant();
-  }
+  Temporaries() noexcept {}
   ~Temporaries() {
-    for (std::size_t i = 0; i < used_; ++i) VariantClear(values[i]);
+    for (std::size_t i = 0; i < formed_count_; ++i) VariantClear(values_[formed_[i]]);
   }
   Temporaries(const Temporaries&) = delete;
   Temporaries& operator=(const Temporaries&) = delete;
 
-  union {
-    Variant values[kMaxParams];  // values[0, count) hold converted arguments
-  };
+  // An empty variant for parameter p (each parameter at most once), cleared when the call ends.
+  Variant& Form(std::size_t p) noexcept {
+    new (&values_[p]) Variant();
+    formed_[formed_count_++] = static_cast<unsigned char>(p);
+    return values_[p];
+  }
+  // The converted value of parameter p, or an empty variant when none was formed for it.
+  const Variant& ValueOr(std::size_t p, const Variant& empty) const noexcept {
+    for (std::size_t i = 0; i < formed_count_; ++i) {
+      if (formed_[i] == p) return values_[p];
+    }
+    return empty;
+  }
 
  private:
-  std::size_t used_;
+  union {
+    Variant values_[kMaxParams];  // only the formed ones are constructed
+  };
+  std::array<unsigned char, kMaxParams> formed_;  // the first formed_count_ are set
+  std::size_t formed_count_ = 0;
 };
+static_assert(kMaxParams <= 256);
 static_assert(std::is_trivially_destructible_v<Variant>);
 
 void FillException(ExceptionInfo* exception, HResult code) {
@@ -205,7 +218,7 @@ HResult DispatchInvoke(const InterfaceDescription& description, void* instance, 
     source[static_cast<std::size_t>(index)] = i;
   }
 
-  Temporaries temporaries(count);
+  Temporaries temporaries;
   std::array<void*, kMaxParams + 1> pointers;  // the first pointer_count are set below
   for (std::size_t p = 0; p < count; ++p) {
     const ParamDescription& param = target->params[p];
@@ -217,9 +230,10 @@ HResult DispatchInvoke(const InterfaceDescription& description, void* instance, 
       pointers[p] = arg.ref;
       continue;
     }
-    const HResult converted = VariantConvert(arg, param.type, temporaries.values[p]);
+    Variant& value = temporaries.Form(p);
+    const HResult converted = VariantConvert(arg, param.type, value);
     if (Failed(converted)) return RefuseArgument(converted, a, arg_error);
-    pointers[p] = &temporaries.values[p].int16;  // the union's storage holds the value
+    pointers[p] = &value.int16;  // the union's storage holds the value
   }
 
   // The result pointer's target: eight bytes, aligned for any result type, read back as the
@@ -230,8 +244,9 @@ HResult DispatchInvoke(const InterfaceDescription& description, void* instance, 
 
   const AnyFunction* table = *static_cast<const AnyFunction* const*>(instance);
   const AnyFunction entry = table[target->slot];
+  const Variant empty;
   const HResult hr = target->kind == kInvokePropertyPut
-                         ? CallPut(entry, instance, temporaries.values[0])
+                         ? CallPut(entry, instance, temporaries.ValueOr(0, empty))
                          : kCallers[pointer_count](entry, instance, pointers.data());
   if (Failed(hr)) {
     FillException(exception, hr);
