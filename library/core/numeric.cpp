@@ -29,8 +29,6 @@ bool FinishedBeforeSteps(double& x, double turn) noexcept {
 
 }  // namespace
 
-double Int(double v) noexcept { return std::floor(v); }
-
 double Sgn(double v) noexcept {
   if (v < 0) return -1.0;
   if (v > 0) return 1.0;

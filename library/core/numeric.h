@@ -1,11 +1,24 @@
 #pragma once
 // Numeric helpers: angle units, inverse sine and cosine, integer parts, common logarithm and
 // sexagesimal triples. None reads state and none fails; not-a-number and infinities flow through.
+#include <cmath>
+#include <cstdint>
 
 namespace nuvari {
 
-// The largest integer not greater than v: Int(2.7) = 2, Int(-2.7) = -3.
-double Int(double v) noexcept;
+// The largest integer not greater than v: Int(2.7) = 2, Int(-2.7) = -3; Int(-0.0) = -0.0;
+// infinities and not-a-number as they are. The floor of the C library, bit for bit, but inline:
+// the ephemerides take it hundreds of times a call, and a baseline x86-64 build makes every
+// std::floor a call.
+inline double Int(double v) noexcept {
+  constexpr double kFirstWholeOnly = 4503599627370496.0;  // 2^52: from here every double is whole
+  if (!(std::fabs(v) < kFirstWholeOnly)) return v;
+  // Truncation is exact here; a negative value with a fraction lies one below it. The sign of
+  // the argument is kept on a zero result (-0.0 gives -0.0).
+  double whole = static_cast<double>(static_cast<std::int64_t>(v));
+  if (whole > v) whole = whole - 1;
+  return std::copysign(whole, v);
+}
 // -1, 0 or 1 by the sign of v; not-a-number stays not-a-number.
 double Sgn(double v) noexcept;
 

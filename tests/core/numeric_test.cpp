@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace nuvari {
 namespace {
@@ -73,6 +77,58 @@ INSTANTIATE_TEST_SUITE_P(Values, UnaryHelperTest, ::testing::Values(
     UnaryCase{"LogOfInfinity",      kLog,     kInf,  kInf}),
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
+
+// Int is the C library's floor bit for bit: zeros of both signs, values a step either side of
+// whole numbers and of -1, 0 and 1, the edge of 2^52 where doubles become whole, huge values,
+// infinities, not-a-numbers (only as such: whether a signalling one comes back quietened
+// depends on the processor's floor), and random bit patterns of every exponent.
+TEST(IntTest, IsTheFloorBitForBit) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                1.0,
+                                -1.0,
+                                4503599627370496.0,
+                                -4503599627370496.0,
+                                4503599627370495.5,
+                                -4503599627370495.5,
+                                9007199254740993.0,
+                                1e300,
+                                -1e300,
+                                kInf,
+                                -kInf,
+                                kNaN,
+                                std::numeric_limits<double>::signaling_NaN(),
+                                std::numeric_limits<double>::denorm_min(),
+                                -std::numeric_limits<double>::denorm_min()};
+  for (double whole = -70; whole <= 70; ++whole) {
+    values.push_back(std::nextafter(whole, -kInf));
+    values.push_back(std::nextafter(whole, kInf));
+  }
+  std::mt19937_64 random(52);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = random();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+    // Magnitudes from 2^-10 to 2^60 of either sign, where the fractions are.
+    const double fraction = static_cast<double>(bits >> 11) / 9007199254740992.0;
+    values.push_back(std::ldexp(i % 2 == 0 ? fraction : -fraction, i % 71 - 10));
+  }
+  for (const double v : values) {
+    const double expected = std::floor(v);
+    const double actual = Int(v);
+    if (std::isnan(expected)) {
+      ASSERT_TRUE(std::isnan(actual));
+      continue;
+    }
+    std::uint64_t a, e;
+    std::memcpy(&a, &actual, sizeof a);
+    std::memcpy(&e, &expected, sizeof e);
+    ASSERT_EQ(a, e) << v;
+  }
+}
 
 TEST(NumericConstants, TenDigitFactorsDifferFromTheExactOnes) {
   EXPECT_NEAR(CalcRadians(180), 3.1415926536, 1e-12);
