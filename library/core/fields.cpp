@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -45,6 +46,18 @@ double ParseNumber(std::u16string_view number) noexcept {
   if (number[0] == u'+' || number[0] == u'-') {
     negative = number[0] == u'-';
     i = 1;
+  }
+  // Up to 15 digits without a point are a whole number that a double holds exactly, as
+  // from_chars would give it: the usual date and time fields.
+  constexpr std::size_t kExactDigits = 15;
+  if (number.size() - i <= kExactDigits) {
+    std::uint64_t whole = 0;
+    std::size_t k = i;
+    for (; k < number.size() && IsDigit(number[k]); ++k) whole = whole * 10 + (number[k] - u'0');
+    if (k == number.size()) {
+      const double value = static_cast<double>(whole);
+      return negative ? -value : value;
+    }
   }
   // Digits and the point are ASCII; from_chars rounds correctly however many digits there are.
   // Ordinary fields fit the buffer on the stack; only absurdly long ones take the heap.

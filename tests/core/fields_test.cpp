@@ -99,9 +99,19 @@ INSTANTIATE_TEST_SUITE_P(Fields, NumberReadingTest, ::testing::Values(
     NumberCase{"TrailingSign",    u"5-",       false,     0,      5},
     NumberCase{"Hexadecimal",     u"0x10",     false,     0,      0},
     NumberCase{"InnerBlank",      u"1 2",      false,     0,      1},
-    NumberCase{"WideDigit",       u"\uff11",   false,     0,      0}),
+    NumberCase{"WideDigit",       u"\uff11",   false,     0,      0},
+    NumberCase{"FifteenDigits",   u"999999999999999", true, 999999999999999.0, 999999999999999.0},
+    NumberCase{"SixteenDigits",   u"9007199254740993", true, 9007199254740992.0,
+                                                                  9007199254740992.0},
+    NumberCase{"LeadingZeros",    u"-0000000000000000000000000007", true, -7, -7}),
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
+
+TEST(NumberReadingExtremes, MinusZeroKeepsItsSign) {
+  EXPECT_TRUE(std::signbit(StrictNumber(u"-0", kField)));
+  EXPECT_TRUE(std::signbit(LenientNumber(u"-00/")));
+  EXPECT_FALSE(std::signbit(StrictNumber(u"+0", kField)));
+}
 
 TEST(NumberReadingExtremes, LongDigitStringsReadWithoutFailing) {
   const std::u16string huge = u"1" + std::u16string(400, u'0');
