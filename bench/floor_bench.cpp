@@ -14,6 +14,7 @@
 #include <cstddef>
 
 #include "bench/math_counts.h"
+#include "bench/threads.h"
 #include "library/core/result_texts.h"
 #include "library/ephemeris/sine_cosine.h"
 #include "platform/component/text.h"
@@ -98,6 +99,8 @@ void Floor(benchmark::State& state, const bench::MathCounts& c, bool element_fil
     if (x > 1.4) x = 0.1;
     ++k;
   }
+  state.counters["calls_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Floor_CalcSun(benchmark::State& s) { Floor(s, bench::kCalcSunCounts, false); }
@@ -115,5 +118,13 @@ BENCHMARK(BM_Floor_CalcSun);
 BENCHMARK(BM_Floor_CalcMoon);
 BENCHMARK(BM_Floor_CalcMoonSmallArguments);
 BENCHMARK(BM_Floor_CalcPlanets);
+// The planets' floor on one thread per core: the element file that every call opens and closes
+// takes the process's table of descriptors each time, which the threads share; this shows how
+// far the floor itself scales.
+BENCHMARK(BM_Floor_CalcPlanets)
+    ->Name("BM_Threads_FloorCalcPlanets")
+    ->UseRealTime()
+    ->Threads(1)
+    ->Apply(bench::ThreadCounts);
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/inputs.h"
 #include "bench/objects.h"
+#include "bench/threads.h"
 #include "platform/component/activation.h"
 #include "platform/component/variant.h"
 #include "sample/handlers.h"
@@ -285,29 +285,21 @@ void Ephemeris(benchmark::State& state) {
   state.counters["calls_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-const int kCores = static_cast<int>(std::thread::hardware_concurrency());
 BENCHMARK(Ephemeris<bench::SunCall>)->Name("BM_Table_CalcSun")->UseRealTime()->Threads(1);
 BENCHMARK(Ephemeris<bench::MoonCall>)->Name("BM_Table_CalcMoon")->UseRealTime()->Threads(1);
 BENCHMARK(Ephemeris<bench::PlanetsCall>)->Name("BM_Table_CalcPlanets")->UseRealTime()->Threads(1);
-// 4 and 8 threads as well, for a machine whose other cores are busy.
-void ThreadCounts(benchmark::internal::Benchmark* b) {
-  for (const int threads : {4, 8}) {
-    if (threads < kCores) b->Threads(threads);
-  }
-  b->Threads(kCores);
-}
 BENCHMARK(Ephemeris<bench::SunCall>)
     ->Name("BM_Threads_CalcSun")
     ->UseRealTime()
-    ->Apply(ThreadCounts);
+    ->Apply(bench::ThreadCounts);
 BENCHMARK(Ephemeris<bench::MoonCall>)
     ->Name("BM_Threads_CalcMoon")
     ->UseRealTime()
-    ->Apply(ThreadCounts);
+    ->Apply(bench::ThreadCounts);
 BENCHMARK(Ephemeris<bench::PlanetsCall>)
     ->Name("BM_Threads_CalcPlanets")
     ->UseRealTime()
-    ->Apply(ThreadCounts);
+    ->Apply(bench::ThreadCounts);
 
 // Late-bound: the arguments are by-reference variants of the call's variables, positional in
 // the order of the parameters, as a host that knows the member would pass them.
