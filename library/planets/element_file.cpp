@@ -228,12 +228,90 @@ struct LastElementFile {
 
 thread_local constinit LastElementFile last_file{};
 
+constexpr char kElementFileName[] = "Planet.dat";
+// Opened non-blocking, so that a pipe or device under the file's name cannot stall the call.
+constexpr int kElementFileFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
 // The element file beside the library; the module's path does not change while it is loaded.
-struct ElementFileName {
-  char path[PATH_MAX + 1];
-  std::size_t length = 0;  // 0: the path does not fit
-  ElementFileName() noexcept : length(ElementFilePath(path, sizeof(path))) {}
+// The library's folder is also held as a path handle (it gives no access to the folder's
+// contents), so that each call opens the file by its name in that folder instead of walking the
+// whole path again; the path stays the way when the handle is of no use, and the name in every
+// description. A host may close descriptors it did not open, and the handle's number may then
+// come to name something else: the folder's identity is checked whenever a file with new bytes
+// is to be parsed, and the handle is closed at unloading only while it still is the folder.
+class ElementFileBesideLibrary {
+ public:
+  ElementFileBesideLibrary() noexcept : length_(ElementFilePath(path_, sizeof(path_))) {
+    if (length_ == 0) {
+      Forget();
+      return;
+    }
+    char folder[PATH_MAX + 1];
+    std::memcpy(folder, path_, length_ - (sizeof(kElementFileName) - 1));
+    folder[length_ - (sizeof(kElementFileName) - 1)] = '\0';
+    folder_ = ::open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat status {};
+    if (folder_ >= 0 && ::fstat(folder_, &status) == 0) {
+      device_ = status.st_dev;
+      inode_ = status.st_ino;
+      return;
+    }
+    if (folder_ >= 0) ::close(folder_);
+    folder_ = -1;
+    Forget();
+  }
+  ~ElementFileBesideLibrary() {
+    if (IsTheFolder()) {
+      Forget();  // a call still under way takes the path
+      ::close(folder_);
+    }
+  }
+  ElementFileBesideLibrary(const ElementFileBesideLibrary&) = delete;
+  ElementFileBesideLibrary& operator=(const ElementFileBesideLibrary&) = delete;
+
+  // The path, or nullptr when it does not fit.
+  const char* path() const noexcept { return length_ != 0 ? path_ : nullptr; }
+
+  // Opens the file through the folder's handle; sets `through_folder` when that opened it.
+  // Any failure there is left to the path, which gives the failure its reason.
+  int Open(bool& through_folder) const noexcept {
+    if (usable_.load(std::memory_order_relaxed)) {
+      const int fd = ::openat(folder_, kElementFileName, kElementFileFlags);
+      through_folder = fd >= 0;
+      if (fd >= 0) return fd;
+    }
+    through_folder = false;
+    return ::open(path_, kElementFileFlags);
+  }
+
+  // True while the handle still names the library's folder; once it does not, it is never
+  // used again.
+  bool IsTheFolder() const noexcept {
+    if (!usable_.load(std::memory_order_relaxed)) return false;
+    struct stat status {};
+    if (::fstat(folder_, &status) == 0 && S_ISDIR(status.st_mode) && status.st_dev == device_ &&
+        status.st_ino == inode_) {
+      return true;
+    }
+    Forget();
+    return false;
+  }
+
+ private:
+  void Forget() const noexcept { usable_.store(false, std::memory_order_relaxed); }
+
+  char path_[PATH_MAX + 1];
+  std::size_t length_ = 0;  // 0: the path does not fit
+  int folder_ = -1;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  mutable std::atomic<bool> usable_{true};
 };
+
+const ElementFileBesideLibrary& BesideLibrary() noexcept {
+  static const ElementFileBesideLibrary file;
+  return file;
+}
 
 // Closes the descriptor on every way out of the reading step.
 class FileDescriptor {
@@ -276,13 +354,12 @@ std::size_t ElementFilePath(char* buffer, std::size_t capacity) noexcept {
     const char* slash = std::strrchr(module, '/');
     if (slash != nullptr) folder = static_cast<std::size_t>(slash - module) + 1;
   }
-  static constexpr char kFileName[] = "Planet.dat";
   const char* prefix = folder > 0 ? module : "./";
   if (folder == 0) folder = 2;
-  const std::size_t length = folder + sizeof(kFileName) - 1;
+  const std::size_t length = folder + sizeof(kElementFileName) - 1;
   if (length + 1 > capacity) return 0;
   std::memcpy(buffer, prefix, folder);
-  std::memcpy(buffer + folder, kFileName, sizeof(kFileName));
+  std::memcpy(buffer + folder, kElementFileName, sizeof(kElementFileName));
   return length;
 }
 
@@ -326,18 +403,20 @@ std::string_view ReadMeasured(FileDescriptor& file, const char* path,
 
 ElementTable ReadElementTable(double T) {
   const char* path = testing_path.load(std::memory_order_acquire);
+  const ElementFileBesideLibrary* beside = nullptr;
   if (path == nullptr) {
-    static const ElementFileName beside_library;
-    if (beside_library.length == 0) {
+    beside = &BesideLibrary();
+    path = beside->path();
+    if (path == nullptr) {
       ThrowFileNotFound("Planet.dat",
                         "the folder of the library has too long a path; install it "
                         "in a shorter one");
     }
-    path = beside_library.path;
   }
 
-  // Non-blocking, so that a pipe or device under the file's name cannot stall the call.
-  FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  bool through_folder = false;
+  FileDescriptor file(beside != nullptr ? beside->Open(through_folder)
+                                        : ::open(path, kElementFileFlags));
   if (file.get() < 0) ThrowFileNotFound(path, std::strerror(errno));
 
   // The usual case without measuring the file first: one read from its start into the stack
@@ -360,6 +439,12 @@ ElementTable ReadElementTable(double T) {
     // The bytes of the last file that this thread measured and parsed: the numbers are kept.
     file.Close();
     return Evaluate(last.records, T);
+  }
+  // New bytes from the folder's handle are taken only while it still is the library's folder;
+  // otherwise the file is read again by its path.
+  if (through_folder && !beside->IsTheFolder()) {
+    file.Close();
+    return ReadElementTable(T);
   }
 
   // New bytes are parsed only from a file that is what it seems: a regular file of the size that

@@ -474,7 +474,12 @@ MEMBERS = {
         "notes": ["The system clock is never used. The instant is Ptime + Ptz on the Greenwich "
                   "date, taken as Terrestrial Time.",
                   "The magnitudes follow simple per-planet rules in the phase angle (Saturn's "
-                  "from the distances and the lit fraction alone, without the rings)."],
+                  "from the distances and the lit fraction alone, without the rings).",
+                  "Planet.dat is opened, read and closed by every call, so an edit shows at the "
+                  "next call. From the first call on, the library holds one descriptor of its own "
+                  "folder (a path handle, closed on exec and when the library is unloaded) to "
+                  "open the file by name there; a host that closes it or reuses its number "
+                  "loses nothing, as the calls then open the file by its path."],
         "example": {"member": "CalcPlanets",
                     "args": {"Pdate": "12/23/1997", "Ptime": "12:00", "Ptz": 6, "IP": 4}},
     },
