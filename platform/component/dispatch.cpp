@@ -244,7 +244,7 @@ HResult DispatchInvoke(const InterfaceDescription& description, void* instance, 
 
   const AnyFunction* table = *static_cast<const AnyFunction* const*>(instance);
   const AnyFunction entry = table[target->slot];
-  const Variant empty;
+  const Variant empty{};
   const HResult hr = target->kind == kInvokePropertyPut
                          ? CallPut(entry, instance, temporaries.ValueOr(0, empty))
                          : kCallers[pointer_count](entry, instance, pointers.data());
