@@ -92,66 +92,46 @@ constexpr TrigSet kSaturnTrig =
     UsedBy({perturbation::kSaturnS1, perturbation::kSaturnS2, perturbation::kSaturnS3,
             perturbation::kSaturnS4, perturbation::kSaturnS5});
 
+// The arguments whose multiples the series take.
+enum class Argument : unsigned char { kQ, kV, kZeta, kChi, kCount };
+
+// A sine and a cosine of one multiple of an argument, in the series' own order.
+struct MultipleTrig {
+  Trig sine;
+  Trig cosine;
+  Argument argument;
+  double multiple;  // 1 gives the argument itself: the product is exact
+};
+constexpr MultipleTrig kMultipleTrigs[] = {{Trig::SinQ, Trig::CosQ, Argument::kQ, 1},
+                                           {Trig::Sin2Q, Trig::Cos2Q, Argument::kQ, 2},
+                                           {Trig::Sin3Q, Trig::Cos3Q, Argument::kQ, 3},
+                                           {Trig::Sin4Q, Trig::Cos4Q, Argument::kQ, 4},
+                                           {Trig::SinV, Trig::CosV, Argument::kV, 1},
+                                           {Trig::Sin2V, Trig::Cos2V, Argument::kV, 2},
+                                           {Trig::SinZeta, Trig::CosZeta, Argument::kZeta, 1},
+                                           {Trig::Sin2Zeta, Trig::Cos2Zeta, Argument::kZeta, 2},
+                                           {Trig::Sin3Zeta, Trig::Cos3Zeta, Argument::kZeta, 3},
+                                           {Trig::Sin4Zeta, Trig::Cos4Zeta, Argument::kZeta, 4},
+                                           {Trig::Sin5Zeta, Trig::Cos5Zeta, Argument::kZeta, 5},
+                                           {Trig::Sin2Chi, Trig::Cos2Chi, Argument::kChi, 2},
+                                           {Trig::Sin3Chi, Trig::Cos3Chi, Argument::kChi, 3}};
+
 // The values in `needed` (with the partner of a sine or cosine); the others stay zero, and no
 // term reads them.
 TrigValues ComputeTrigValues(const OuterArguments& o, TrigSet needed) noexcept {
   TrigValues t{};
   const double zeta = o.Q - o.P;
   const double chi = o.S - o.Q;
+  const std::array<double, static_cast<std::size_t>(Argument::kCount)> arguments = {o.Q, o.V, zeta,
+                                                                                    chi};
   At(t, Trig::One) = 1;
-  if (NeedsEither(needed, Trig::SinQ, Trig::CosQ)) {
-    At(t, Trig::SinQ) = std::sin(o.Q);
-    At(t, Trig::CosQ) = std::cos(o.Q);
-  }
-  if (NeedsEither(needed, Trig::Sin2Q, Trig::Cos2Q)) {
-    At(t, Trig::Sin2Q) = std::sin(2 * o.Q);
-    At(t, Trig::Cos2Q) = std::cos(2 * o.Q);
-  }
-  if (NeedsEither(needed, Trig::Sin3Q, Trig::Cos3Q)) {
-    At(t, Trig::Sin3Q) = std::sin(3 * o.Q);
-    At(t, Trig::Cos3Q) = std::cos(3 * o.Q);
-  }
-  if (NeedsEither(needed, Trig::Sin4Q, Trig::Cos4Q)) {
-    At(t, Trig::Sin4Q) = std::sin(4 * o.Q);
-    At(t, Trig::Cos4Q) = std::cos(4 * o.Q);
-  }
-  if (NeedsEither(needed, Trig::SinV, Trig::CosV)) {
-    At(t, Trig::SinV) = std::sin(o.V);
-    At(t, Trig::CosV) = std::cos(o.V);
-  }
-  if (NeedsEither(needed, Trig::Sin2V, Trig::Cos2V)) {
-    At(t, Trig::Sin2V) = std::sin(2 * o.V);
-    At(t, Trig::Cos2V) = std::cos(2 * o.V);
+  for (const MultipleTrig& m : kMultipleTrigs) {
+    if (!NeedsEither(needed, m.sine, m.cosine)) continue;
+    const double x = m.multiple * arguments[static_cast<std::size_t>(m.argument)];
+    At(t, m.sine) = std::sin(x);
+    At(t, m.cosine) = std::cos(x);
   }
   if (Needs(needed, Trig::SinW)) At(t, Trig::SinW) = std::sin(o.W);
-  if (NeedsEither(needed, Trig::SinZeta, Trig::CosZeta)) {
-    At(t, Trig::SinZeta) = std::sin(zeta);
-    At(t, Trig::CosZeta) = std::cos(zeta);
-  }
-  if (NeedsEither(needed, Trig::Sin2Zeta, Trig::Cos2Zeta)) {
-    At(t, Trig::Sin2Zeta) = std::sin(2 * zeta);
-    At(t, Trig::Cos2Zeta) = std::cos(2 * zeta);
-  }
-  if (NeedsEither(needed, Trig::Sin3Zeta, Trig::Cos3Zeta)) {
-    At(t, Trig::Sin3Zeta) = std::sin(3 * zeta);
-    At(t, Trig::Cos3Zeta) = std::cos(3 * zeta);
-  }
-  if (NeedsEither(needed, Trig::Sin4Zeta, Trig::Cos4Zeta)) {
-    At(t, Trig::Sin4Zeta) = std::sin(4 * zeta);
-    At(t, Trig::Cos4Zeta) = std::cos(4 * zeta);
-  }
-  if (NeedsEither(needed, Trig::Sin5Zeta, Trig::Cos5Zeta)) {
-    At(t, Trig::Sin5Zeta) = std::sin(5 * zeta);
-    At(t, Trig::Cos5Zeta) = std::cos(5 * zeta);
-  }
-  if (NeedsEither(needed, Trig::Sin2Chi, Trig::Cos2Chi)) {
-    At(t, Trig::Sin2Chi) = std::sin(2 * chi);
-    At(t, Trig::Cos2Chi) = std::cos(2 * chi);
-  }
-  if (NeedsEither(needed, Trig::Sin3Chi, Trig::Cos3Chi)) {
-    At(t, Trig::Sin3Chi) = std::sin(3 * chi);
-    At(t, Trig::Cos3Chi) = std::cos(3 * chi);
-  }
   return t;
 }
 
