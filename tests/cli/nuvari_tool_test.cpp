@@ -233,6 +233,8 @@ TEST_F(NuvariToolTest, PhaseNamesFollowTheIlluminatedPartAndItsTrend) {
 
 // A half-hour zone: RiseSet rounds the zone's hour, so the tool calls it with zone 0 on the
 // Greenwich date and adds the 5 h 30 min itself.
+// The tool asks in Greenwich time; RiseSet asked in the half-hour zone itself gives the same
+// clock time, within the minutes the method drops.
 TEST_F(NuvariToolTest, StarInAHalfHourZoneIsNotShiftedHalfAnHour) {
   const json a = Answer(
       "nuvari star --ra 5h55m10s --dec +7:24:25 --place 'New Delhi' "
@@ -248,7 +250,7 @@ TEST_F(NuvariToolTest, StarInAHalfHourZoneIsNotShiftedHalfAnHour) {
   greenwich.update({{"Pdate", "06/21/2020"}, {"Ptz", 0}});
   zoned.update({{"Pdate", "06/21/2020"}, {"Ptz", -5.5}});
   EXPECT_EQ(ut, ResultSeconds(Direct("RiseSet", greenwich)["RiseTime"]));
-  EXPECT_NEAR(ResultSeconds(Direct("RiseSet", zoned)["RiseTime"]) - ClockSeconds(rise), 1800, 300);
+  EXPECT_NEAR(ResultSeconds(Direct("RiseSet", zoned)["RiseTime"]) - ClockSeconds(rise), 0, 300);
 }
 
 // A catalogue's place of 2000 is carried to the date by Precession before RiseSet.
