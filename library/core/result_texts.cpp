@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <system_error>
 
 #include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
-#include "platform/component/number_text.h"
 
 namespace nuvari {
 namespace {
@@ -139,6 +139,29 @@ std::size_t WholeDigits(std::uint64_t n, char16_t (&out)[20]) noexcept {
   return first;
 }
 
+// The general form of a number to 15 significant digits: fixed notation for decimal exponents
+// from -5 up to 14, an exponent ("1.5E-07", "1E+20") outside it, trailing zeros and a bare point
+// dropped; "NaN", "Infinity", "-Infinity". The same text as the number text of the platform's
+// conversions, which hosts show, written here so that the astronomy stands on the standard
+// library alone. `out` holds at least 32 characters.
+std::size_t GeneralText(double v, char16_t* out) noexcept {
+  auto copy = [out](std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char16_t>(text[i]);
+    return text.size();
+  };
+  if (std::isnan(v)) return copy("NaN");
+  if (std::isinf(v)) return copy(v > 0 ? "Infinity" : "-Infinity");
+  if (v == 0) return copy("0");
+  char text[40];
+  const std::to_chars_result result =
+      std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
+  const auto length = static_cast<std::size_t>(result.ptr - text);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == 'e') text[i] = 'E';
+  }
+  return copy(std::string_view(text, length));
+}
+
 }  // namespace
 
 ResultText& ResultText::Plain(double v) {
@@ -151,7 +174,7 @@ ResultText& ResultText::Plain(double v) {
     return Append(std::u16string_view(digits + first, 20 - first));
   }
   char16_t text[32];
-  return Append(std::u16string_view(text, component::FormatNumber(v, 15, text)));
+  return Append(std::u16string_view(text, GeneralText(v, text)));
 }
 
 ResultText& ResultText::BlankLed(double v) {

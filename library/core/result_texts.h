@@ -13,7 +13,7 @@ class ResultText {
  public:
   // Shortest decimal text, up to 15 significant digits, "-" before negatives, leading zero kept
   // ("0.4"); a negative zero (the whole degrees of a value between -1 and 0) shows as "-0".
-  // Exponents and not-a-number as component::FormatNumber writes them ("1E+20", "NaN").
+  // Exponents and not-a-number as the platform's number text writes them ("1E+20", "NaN").
   ResultText& Plain(double v);
   // Plain, preceded by one blank when the number is not negative.
   ResultText& BlankLed(double v);

@@ -1,6 +1,6 @@
 #include "tests/moon/moon_call.h"
 
-#include "library/core/text_io.h"
+#include "library/face/text_io.h"
 #include "library/face/method_calls.h"
 
 namespace nuvari::testing_moon {
