@@ -5,7 +5,6 @@
 #include <exception>
 #include <string>
 
-
 namespace nuvari {
 
 enum class ErrorKind {

@@ -2,8 +2,8 @@
 
 #include "library/core/calendar.h"
 #include "library/core/result_texts.h"
-#include "library/face/text_io.h"
 #include "library/face/call_inputs.h"
+#include "library/face/text_io.h"
 #include "library/moon/lunar_ephemeris.h"
 #include "library/planets/planet_ephemeris.h"
 #include "library/sun/solar_ephemeris.h"
