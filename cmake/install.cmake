@@ -17,7 +17,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/library/nuvari1_c.h)
 endif()
 set(nuvari_component_headers)
 foreach(name IN ITEMS activation component_c error_info guid hresult interfaces number_text ptr
-                      registry text type_info type_library variant)
+                      registry text type_info type_library var_type variant)
   list(APPEND nuvari_component_headers ${PROJECT_SOURCE_DIR}/platform/component/${name}.h)
 endforeach()
 set(nuvari_staged_headers)
