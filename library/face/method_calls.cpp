@@ -1,6 +1,7 @@
 #include "library/face/method_calls.h"
 
 #include "library/core/calendar.h"
+#include "library/core/numeric.h"
 #include "library/core/result_texts.h"
 #include "library/face/call_inputs.h"
 #include "library/face/text_io.h"
@@ -59,8 +60,8 @@ class SunTexts final : public SunResults {
   void Events(const SunEvents& e) override {
     WriteText(Sunrise_, ClockTimeText(e.rise.h, e.rise.m, e.rise.s).view());
     WriteText(Sunset_, ClockTimeText(e.set.h, e.set.m, e.set.s).view());
-    WriteText(AzimuthRising_, DegreesMinutesText(e.rise_azimuth).view());
-    WriteText(AzimuthSetting_, DegreesMinutesText(e.set_azimuth).view());
+    WriteText(AzimuthRising_, DegreesMinutesText(e.rise_azimuth, Seconds::kRoundedIn).view());
+    WriteText(AzimuthSetting_, DegreesMinutesText(e.set_azimuth, Seconds::kRoundedIn).view());
   }
   void NoTwilight() override {
     WriteText(MorningTW_, u"* ERROR *");
@@ -225,13 +226,13 @@ void CalcMoonCall(double Pie, std::u16string_view Pdate, std::u16string_view Pti
   const MoonEphemeris moon = CalcMoon(Pie, local, Lng, Ptz, Platz, DirectionOf(PWE));
   // Each text is written as soon as the one before it is, so a text that cannot be formed
   // leaves the earlier outputs written and the later ones as the caller passed them.
-  WriteText(Lmoon, MoonAngleText(moon.longitude).view());
-  WriteText(Latmoon, MoonAngleText(moon.latitude).view());
-  WriteText(RaMoon, MoonHourText(moon.ra).view());
-  WriteText(DecMoon, MoonDeclinationText(moon.declination).view());
-  WriteText(Parallax, MoonAngleText(moon.parallax).view());
+  WriteText(Lmoon, BlankLedDegreesText(moon.longitude).view());
+  WriteText(Latmoon, BlankLedDegreesText(moon.latitude).view());
+  WriteText(RaMoon, TwoDigitHoursText(moon.ra).view());
+  WriteText(DecMoon, SignedTwoDigitDegreesText(moon.declination).view());
+  WriteText(Parallax, BlankLedDegreesText(moon.parallax).view());
   Distancetomoon = moon.distance;
-  WriteText(AngDiam, MoonAngleText(moon.diameter).view());
+  WriteText(AngDiam, BlankLedDegreesText(moon.diameter).view());
   Phase = moon.phase;
   if (moon.status != kRisesAndSets) {
     // The Moon stays above or below the horizon, or the observer is at a pole: the azimuths
@@ -240,10 +241,10 @@ void CalcMoonCall(double Pie, std::u16string_view Pdate, std::u16string_view Pti
     WriteText(Moonset, u"* ERROR *");
     return;
   }
-  WriteText(Moonrise, MoonTimeText(moon.rise_hours, moon.rise_minutes).view());
-  WriteText(Moonset, MoonTimeText(moon.set_hours, moon.set_minutes).view());
-  WriteText(AzimuthofRise, MoonAzimuthText(moon.rise_azimuth).view());
-  WriteText(AzimuthofSet, MoonAzimuthText(moon.set_azimuth).view());
+  WriteText(Moonrise, HoursMinutesText(moon.rise_hours, moon.rise_minutes).view());
+  WriteText(Moonset, HoursMinutesText(moon.set_hours, moon.set_minutes).view());
+  WriteText(AzimuthofRise, DegreesMinutesText(moon.rise_azimuth, Seconds::kDropped).view());
+  WriteText(AzimuthofSet, DegreesMinutesText(moon.set_azimuth, Seconds::kDropped).view());
   if (moon.no_rise) {
     WriteText(Moonrise, u"No Moonrise");
     WriteText(AzimuthofRise, u"");
@@ -263,20 +264,14 @@ void CalcPlanetsCall(double Pie, std::u16string_view Pdate, std::u16string_view 
   LocalInstant local{};
   ReadStrictInstant(Pdate, Ptime, edate, local);
   const PlanetEphemeris p = CalcPlanets(Pie, local, Ptz, IP);
-  const auto write = [](component::TextPtr& variable, void (*form)(ResultText&, double),
-                        double value) {
-    ResultText text;
-    form(text, value);
-    WriteText(variable, text.view());
-  };
-  write(HLongitude, AppendAngleText, p.heliocentric_longitude);
-  write(HLatitude, AppendAngleText, p.heliocentric_latitude);
+  WriteText(HLongitude, BlankLedDegreesText(CalcDegrees(p.heliocentric_longitude)).view());
+  WriteText(HLatitude, BlankLedDegreesText(CalcDegrees(p.heliocentric_latitude)).view());
   RadiusVector = p.radius_vector;
-  write(GLongitude, AppendAngleText, p.geocentric_longitude);
-  write(GLatitude, AppendAngleText, p.geocentric_latitude);
+  WriteText(GLongitude, BlankLedDegreesText(CalcDegrees(p.geocentric_longitude)).view());
+  WriteText(GLatitude, BlankLedDegreesText(CalcDegrees(p.geocentric_latitude)).view());
   DisEarth = p.earth_distance;
-  write(Ra, AppendRightAscensionText, p.ra);
-  write(Declination, AppendDeclinationText, p.declination);
+  WriteText(Ra, TwoDigitHoursText(CalcDegrees(p.ra / 15)).view());
+  WriteText(Declination, SignedTwoDigitDegreesText(CalcDegrees(p.declination)).view());
   Elongation = p.elongation;
   AngularSize = p.angular_size;
   Phase = p.phase;

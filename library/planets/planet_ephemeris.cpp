@@ -5,7 +5,6 @@
 
 #include "library/core/constants.h"
 #include "library/core/numeric.h"
-#include "library/core/result_texts.h"
 #include "library/core/runtime_error.h"
 #include "library/ephemeris/context.h"
 #include "library/ephemeris/ecliptic_equatorial.h"

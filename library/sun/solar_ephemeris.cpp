@@ -4,7 +4,6 @@
 
 #include "library/core/constants.h"
 #include "library/core/numeric.h"
-#include "library/core/result_texts.h"
 #include "library/ephemeris/context.h"
 #include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/ephemeris/solar_position.h"
