@@ -1,9 +1,11 @@
 #include "tools/nuvari/inputs.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -350,6 +352,28 @@ int ReadPlanet(std::string_view field, std::string_view text) {
        "mercury, venus, mars, jupiter, saturn, uranus, neptune, pluto or all");
 }
 
+std::string ReadPlotFile(std::string_view field, std::string_view text) {
+  constexpr std::string_view kExpected = "the path of a file to write, such as day.png";
+  if (text.empty()) Fail(field, text, "is not a file name", kExpected);
+  if (text.back() == '/') Fail(field, text, "names a folder", kExpected);
+  const std::string name(text);
+  struct stat status {};
+  if (::stat(name.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) Fail(field, text, "is a folder", kExpected);
+    if (!S_ISREG(status.st_mode)) Fail(field, text, "is a device, a pipe or a socket", kExpected);
+  } else if (errno == ENOTDIR) {
+    Fail(field, text, "runs through something that is not a folder", kExpected);
+  } else if (errno == ENOENT) {
+    const std::size_t slash = name.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : name.substr(0, slash == 0 ? 1 : slash);
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+      Fail(field, text, "is in a folder that does not exist", kExpected);
+    }
+  }
+  return name;
+}
+
 // --- the command line --------------------------------------------------------------------------
 
 namespace {
@@ -357,7 +381,7 @@ namespace {
 struct Texts {
   std::string place, lat, lon, tz, date, ra, dec, planet, day_number, sidereal, plot, epoch;
   std::string days = "1";
-  bool json = false, csv = false, greenwich = false;
+  bool json = false, csv = false, greenwich = false, plot_given = false;
 };
 
 // The help fits 80 columns: names in 24, descriptions in 54 or fewer.
@@ -382,8 +406,9 @@ void AddOutput(CLI::App* app, Texts& t, bool run) {
   app->add_flag("--csv", t.csv, "comma-separated values instead of the table");
   if (run) {
     app->add_option("--days", t.days, "a run of N days from the date (1 to 3660)")->type_name("N");
-    app->add_option("--plot", t.plot, "draw the run into FILE.png (with matplotlib)")
-        ->type_name("FILE");
+    app->add_option("--plot", t.plot, "draw the run into the PNG file FILE (with matplotlib)")
+        ->type_name("FILE")
+        ->each([&t](const std::string&) { t.plot_given = true; });
   }
 }
 
@@ -598,9 +623,11 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
       Fail("--days", t.days, "runs past 9999-12-31",
            "a run that ends by 9999-12-31, the last date the methods read");
     }
-    o.plot = t.plot;
-    if (!o.plot.empty() && o.days < 2) {
-      throw InputError{"--plot", "--plot: needs a run; expected --days N with N of 2 or more"};
+    if (t.plot_given) {
+      if (o.days < 2) {
+        throw InputError{"--plot", "--plot: needs a run; expected --days N with N of 2 or more"};
+      }
+      o.plot = ReadPlotFile("--plot", t.plot);
     }
     if (o.command == Command::kPlanet) o.planet = ReadPlanet("planet", t.planet);
     if (o.command == Command::kStar || o.command == Command::kChart) {

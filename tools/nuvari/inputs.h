@@ -118,6 +118,8 @@ double ReadRightAscension(std::string_view field, std::string_view text);  // ho
 double ReadDeclination(std::string_view field, std::string_view text);     // degrees
 double ReadClockHours(std::string_view field, std::string_view text);      // HH:MM[:SS]
 double ReadNumber(std::string_view field, std::string_view text);
+// A file to write: not empty, not a folder or a device, in a folder that exists.
+std::string ReadPlotFile(std::string_view field, std::string_view text);
 date::sys_seconds ReadNow(std::string_view text);
 
 }  // namespace nuvari_cli
