@@ -25,6 +25,8 @@ struct WhenRow {
   int minutes;  // -1: no time
 };
 
+void PrintTo(const WhenRow& row, std::ostream* out) { *out << row.name; }
+
 class ReadWhenTest : public ::testing::TestWithParam<WhenRow> {};
 
 TEST_P(ReadWhenTest, ReadsTheDateAndTime) {
@@ -84,6 +86,8 @@ struct ZoneRow {
   int offset_minutes;
 };
 
+void PrintTo(const ZoneRow& row, std::ostream* out) { *out << row.name; }
+
 class FixedZoneTest : public ::testing::TestWithParam<ZoneRow> {};
 
 TEST_P(FixedZoneTest, IsItsOffsetAllYear) {
@@ -116,6 +120,8 @@ struct AngleRow {
   const char* text;
   double latitude;
 };
+
+void PrintTo(const AngleRow& row, std::ostream* out) { *out << row.name; }
 
 class LatitudeTest : public ::testing::TestWithParam<AngleRow> {};
 

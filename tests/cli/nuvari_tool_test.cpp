@@ -363,6 +363,8 @@ struct BadInput {
   const char* expected;
 };
 
+void PrintTo(const BadInput& row, std::ostream* out) { *out << row.name; }
+
 class NuvariBadInputTest : public NuvariToolTest, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(NuvariBadInputTest, ExitsTwoNamingTheFieldAndTheForm) {

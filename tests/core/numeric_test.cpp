@@ -40,6 +40,8 @@ struct UnaryCase {
   double result;
 };
 
+void PrintTo(const UnaryCase& row, std::ostream* out) { *out << row.name; }
+
 class UnaryHelperTest : public ::testing::TestWithParam<UnaryCase> {};
 
 TEST_P(UnaryHelperTest, GivesTheStatedValue) {
@@ -143,6 +145,8 @@ struct ItgCase {
   double w, flag, result;
 };
 
+void PrintTo(const ItgCase& row, std::ostream* out) { *out << row.name; }
+
 class CalcITGTest : public ::testing::TestWithParam<ItgCase> {};
 
 TEST_P(CalcITGTest, GivesTheIntegerPart) {
@@ -172,6 +176,8 @@ struct ToDecimalCase {
   double xs, xm, xd, x;
 };
 
+void PrintTo(const ToDecimalCase& row, std::ostream* out) { *out << row.name; }
+
 class ConvertToDecimalTest : public ::testing::TestWithParam<ToDecimalCase> {};
 
 TEST_P(ConvertToDecimalTest, CombinesTheTriple) {
@@ -194,6 +200,8 @@ struct FromDecimalCase {
   const char* name;
   double x, xd, xm, xs;
 };
+
+void PrintTo(const FromDecimalCase& row, std::ostream* out) { *out << row.name; }
 
 class ConvertFromDecimalTest : public ::testing::TestWithParam<FromDecimalCase> {};
 

@@ -27,6 +27,7 @@ struct FormCase {
   double value;
   const char16_t* text;
 };
+void PrintTo(const FormCase& row, std::ostream* out) { *out << row.name; }
 class ResultTextFormTest : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(ResultTextFormTest, Writes) {
@@ -166,6 +167,7 @@ struct RoundCase {
   int decimals;
   double rounded;
 };
+void PrintTo(const RoundCase& row, std::ostream* out) { *out << row.name; }
 class RoundToDecimalsTest : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundToDecimalsTest, ReadsBackTheMaskedText) {
@@ -259,6 +261,7 @@ struct SecondsCase {
   double d, m, s;
   double rd, rm, rs;
 };
+void PrintTo(const SecondsCase& row, std::ostream* out) { *out << row.name; }
 class RoundSecondsTest : public ::testing::TestWithParam<SecondsCase> {};
 
 TEST_P(RoundSecondsTest, RoundsAndCarries) {

@@ -19,6 +19,8 @@ struct FormCase {
   const char* text;  // UTF-8
 };
 
+void PrintTo(const FormCase& row, std::ostream* out) { *out << row.name; }
+
 std::string Render(Form form, double value) {
   ResultText text;
   switch (form) {
@@ -73,6 +75,8 @@ struct TimeCase {
   double hours, minutes;
   const char* text;
 };
+
+void PrintTo(const TimeCase& row, std::ostream* out) { *out << row.name; }
 
 class MoonTimeTextTest : public ::testing::TestWithParam<TimeCase> {};
 

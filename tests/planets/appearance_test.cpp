@@ -23,6 +23,7 @@ struct TextCase {
   double value;  // degrees, or hours for a right ascension
   const char16_t* text;
 };
+void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
 class PlanetTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(PlanetTextTest, Writes) {
@@ -70,6 +71,7 @@ struct MagnitudeCase {
   double r1, delta1, v0, i, k;
   double magnitude;
 };
+void PrintTo(const MagnitudeCase& row, std::ostream* out) { *out << row.name; }
 class MagnitudeRuleTest : public ::testing::TestWithParam<MagnitudeCase> {};
 
 TEST_P(MagnitudeRuleTest, FollowsThePlanetsRule) {

@@ -98,6 +98,8 @@ struct BadRecord {
   ClassRecord record;
 };
 
+void PrintTo(const BadRecord& row, std::ostream* out) { *out << row.name; }
+
 class BadRecordTest : public RegistryTest, public ::testing::WithParamInterface<BadRecord> {};
 
 TEST_P(BadRecordTest, IsRefusedAndNothingIsWritten) {
@@ -128,6 +130,8 @@ struct CorruptStore {
   std::string_view text;
   const char* where;  // the line the report names
 };
+
+void PrintTo(const CorruptStore& row, std::ostream* out) { *out << row.name; }
 
 class CorruptStoreTest : public RegistryTest, public ::testing::WithParamInterface<CorruptStore> {};
 

@@ -25,6 +25,8 @@ struct Exchange {
   std::string response;  // the whole expected response
 };
 
+void PrintTo(const Exchange& row, std::ostream* out) { *out << row.name; }
+
 class AutocallExchangeTest : public AutocallTest, public ::testing::WithParamInterface<Exchange> {};
 
 TEST_P(AutocallExchangeTest, AnswersWithTheResponse) {

@@ -120,6 +120,8 @@ struct Refusal {
   const char* reason;
 };
 
+void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
+
 class RegcomponentRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RegcomponentRefusalTest, ExitsNonZeroWithTheReason) {
