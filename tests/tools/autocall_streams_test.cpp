@@ -385,7 +385,9 @@ TEST_F(AutocallStreamsTest, WaitsForTheNextRequestOnANonBlockingInput) {
 // pipe takes it in parts of any size, split anywhere in the text or at its line break, and all of
 // it arrives in order.
 TEST(AutocallWriteAllTest, WritesEverythingThroughPartialWrites) {
-  auto [reader, writer] = Pipe();
+  std::pair<Fd, Fd> ends = Pipe();
+  const Fd& reader = ends.first;
+  Fd& writer = ends.second;
   ASSERT_GE(writer.get(), 0);
   SetNonBlocking(writer);
   std::string text;
