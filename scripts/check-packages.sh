@@ -40,9 +40,18 @@ for f in usr/include/nuvari/nuvari1.h usr/include/nuvari/nuvari1_c.h \
          "usr/$libdir/libnuvari-component.so.9" "usr/$libdir/libnuvari-component.so" \
          "usr/$libdir/nuvari/libnuvari.so.9" "usr/$libdir/nuvari/Planet.dat" \
          "usr/$libdir/cmake/nuvari/nuvari-config.cmake" "usr/$libdir/pkgconfig/nuvari.pc" \
-         "usr/$libdir/pkgconfig/nuvari-c.pc" usr/bin/regcomponent usr/bin/autocall usr/bin/nuvari usr/share/man/man1/nuvari.1 \
-         usr/bin/sample; do
+         "usr/$libdir/pkgconfig/nuvari-c.pc" usr/bin/regcomponent usr/bin/autocall usr/bin/nuvari \
+         usr/bin/nuvari-sample usr/share/man/man1/nuvari.1 usr/share/man/man1/autocall.1 \
+         usr/share/man/man1/regcomponent.1; do
   [ -e "$root/$f" ] || fail "missing $f"
+done
+[ ! -e "$root/usr/bin/sample" ] || fail "the demonstration is installed as usr/bin/sample"
+# Each manual page ships with its program.
+for owned in runtime:usr/bin/regcomponent runtime:usr/share/man/man1/regcomponent.1 \
+             tools:usr/share/man/man1/autocall.1 tools:usr/share/man/man1/nuvari.1 \
+             demo:usr/bin/nuvari-sample; do
+  listing=$(dpkg-deb -c "$build"/nuvari-"${owned%%:*}"_*.deb)
+  grep -q " \./${owned#*:}\$" <<< "$listing" || fail "nuvari-${owned%%:*} does not hold ${owned#*:}"
 done
 [ ! -e "$root/usr/$libdir/Planet.dat" ] || fail "Planet.dat lies in the library folder itself"
 if grep -rn '#include "\(library\|platform\)/' "$root/usr/include/nuvari"; then
@@ -70,6 +79,13 @@ echo '{"member": "CalcRadians", "args": {"x": 180}}' | "$root/usr/bin/autocall" 
   grep -q '"result":3.1415926536' || fail "autocall does not reach the registered server"
 "$root/usr/bin/nuvari" sun --place Chicago --date 2026-12-24 --csv |
   grep -q '^2026-12-24,.*T07:16:23-06:00' || fail "nuvari does not answer through the registered server"
+
+# The demonstration starts (and, without a display, says so and stops with status 2).
+status=0
+demo_output=$(env -u DISPLAY "$root/usr/bin/nuvari-sample" 2>&1) || status=$?
+if [ "$status" -ne 2 ] || [[ $demo_output != *display* ]]; then
+  fail "nuvari-sample without a display: status $status, '$demo_output'"
+fi
 
 # pkg-config and a C host.
 export PKG_CONFIG_PATH=$root/usr/$libdir/pkgconfig
