@@ -36,6 +36,11 @@ for part in runtime development tools demo; do
 done
 dpkg-deb -f "$build"/nuvari-development_*.deb Depends | grep -q 'nuvari-runtime' ||
   fail "nuvari-development does not depend on nuvari-runtime"
+# The loader's cache is refreshed by the ldconfig trigger, not by a script of the runtime's.
+grep -q '^activate-noawait ldconfig$' "$scratch/control-runtime/triggers" 2> /dev/null ||
+  fail "nuvari-runtime does not activate the ldconfig trigger"
+! grep -q '^[^#]*ldconfig' "$scratch/control-runtime/postinst" "$scratch/control-runtime/postrm" ||
+  fail "a maintainer script of nuvari-runtime runs ldconfig itself"
 
 # Files in place.
 for f in usr/include/nuvari/nuvari1.h usr/include/nuvari/nuvari1_c.h \
