@@ -641,4 +641,35 @@ HResult UnregisterClass(const Guid& class_id, const Guid& type_library_id) noexc
   });
 }
 
+HResult UnregisterLibraryFile(std::string_view library_path,
+                              std::size_t* removed_classes) noexcept {
+  if (removed_classes != nullptr) *removed_classes = 0;
+  try {
+    if (!IsStorablePath(library_path)) {
+      return Fail(kInvalidArgument, "cannot unregister the library file \"" +
+                                        std::string(library_path.substr(0, 256)) +
+                                        "\": give its absolute path, as the store records it");
+    }
+    std::size_t removed = 0;
+    const HResult hr = UpdateStore([&](RegistryContents& c) {
+      std::vector<Guid> gone;
+      for (const ClassRecord& r : c.classes) {
+        if (r.library_path == library_path) gone.push_back(r.class_id);
+      }
+      std::erase_if(c.classes,
+                    [&](const ClassRecord& r) { return r.library_path == library_path; });
+      std::erase_if(c.prog_ids, [&](const ProgIdRecord& r) {
+        return std::find(gone.begin(), gone.end(), r.class_id) != gone.end();
+      });
+      std::erase_if(c.type_libraries,
+                    [&](const TypeLibraryRecord& r) { return r.library_path == library_path; });
+      removed = gone.size();
+    });
+    if (Succeeded(hr) && removed_classes != nullptr) *removed_classes = removed;
+    return hr;
+  } catch (const std::bad_alloc&) {
+    return Fail(kOutOfMemory, "out of memory");
+  }
+}
+
 }  // namespace component
