@@ -679,7 +679,7 @@ TEST_F(NuvariToolTest, TablesFitEightyColumns) {
         "planet all --place Chicago --date 2026-12-23T21:00", "planet mars --place Tokyo --days 3",
         "planet all --place Tokyo --days 2", "star --ra 6h45m --dec -16:43 --place Sydney",
         "sky --place Tokyo --date 2026-12-23T21:00", "sky --lat -89 --lon 0 --date 2026-06-21",
-        "convert --date 2026-12-23T21:00 --lon 10", "chart --ra 1 --dec 2"}) {
+        "convert --date 2026-12-23T21:00 --lon 10", "chart --ra 1 --dec 2", "--place list"}) {
     const testing_support::ProgramRun run =
         Shell(std::string("NUVARI_NOW=2026-12-23T18:00Z nuvari ") + command);
     EXPECT_EQ(run.exit_code, 0) << command << run.error_output;

@@ -840,8 +840,7 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
       "  nuvari --place list\n"
       "Run 'nuvari COMMAND --help' for each command's options.");
   Texts t;
-  app.add_option("--place,-p", t.place, "list: the built-in cities (nuvari --place list)")
-      ->type_name("list");
+  app.add_option("--place,-p", t.place, "the table of the built-in cities")->type_name("list");
   app.add_flag("--json", t.json, "the list as JSON");
   app.add_flag("--csv", t.csv, "the list as comma-separated values");
 
@@ -889,7 +888,8 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
       AddCommand(app, "convert", "day numbers, local, Greenwich and sidereal times",
                  "nuvari convert --date 2026-12-23T21:00 --tz America/Chicago", "00:00");
   convert->add_option("--date,-d", t.date, "2026-12-23T21:00, now, today")->type_name("WHEN");
-  convert->add_option("--tz", t.tz, "zone of the local time (default UTC)")->type_name("ZONE");
+  convert->add_option("--tz", t.tz, "zone of the local time (default: the place's, UTC)")
+      ->type_name("ZONE");
   AddPlace(convert, t);
   convert->add_option("--lon", t.lon, "east longitude, for the local sidereal time")
       ->type_name("DEG");
