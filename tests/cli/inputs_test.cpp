@@ -228,6 +228,7 @@ struct EchoRow {
   std::string text;
   const char* shown;
 };
+void PrintTo(const EchoRow& row, std::ostream* out) { *out << row.name; }
 
 class QuotedTest : public ::testing::TestWithParam<EchoRow> {};
 

@@ -166,7 +166,7 @@ struct RefusedName {
   const char* problem;
 };
 constexpr RefusedName kRefusedNames[] = {
-    {"Empty", "", "is not a file name"},
+    {"Empty", "", "is empty"},
     {"Folder", "@", "is a folder"},
     {"FolderAndSlash", "@/sub/", "names a folder"},
     {"NewNameAndSlash", "@/new/", "names a folder"},
