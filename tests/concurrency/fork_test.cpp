@@ -1,0 +1,243 @@
+// A host that forks while its other threads create objects, unload the library and write the
+// registration store. The child has only the forking thread: a lock that another thread held at
+// the fork would be held in the child for ever. Each child does one thing through the layer and
+// ends with _exit; the parent waits for it with a deadline and fails on the first child that does
+// not end in time (it is killed, and the forks stop there).
+//
+// The forks are a bounded stress loop: NUVARI_FORK_ROUNDS (default 200) per case, so a person
+// can run more by hand:
+//   NUVARI_FORK_ROUNDS=5000 build/dev/bin/test_concurrency --gtest_filter='ForkBusyHost*'
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "library/nuvari1.h"
+#include "platform/component/activation.h"
+#include "platform/component/error_info.h"
+#include "platform/component/interfaces.h"
+#include "platform/component/registry.h"
+#include "platform/component/text.h"
+#include "tests/support/component_fixture.h"
+#include "tests/support/row_name.h"
+
+namespace {
+
+using component::HResult;
+using Clock = std::chrono::steady_clock;
+
+// A child that has not ended by then is taken as hung: a child's work takes milliseconds, also
+// under the sanitizers.
+constexpr std::chrono::seconds kChildDeadline{20};
+
+// How a child ended.
+enum ChildExit : int { kChildOk = 0, kChildFailed = 1, kChildWrongResult = 2 };
+
+double Radians(nuvari::_nuvari1& object) {
+  double degrees = 180.0, radians = 0.0;
+  if (component::Failed(object.CalcRadians(&degrees, &radians))) return -1;
+  return radians;
+}
+
+// Jupiter's heliocentric longitude text from one CalcPlanets (read from Planet.dat), empty on a
+// failure.
+std::u16string JupiterLongitude(nuvari::_nuvari1& object) {
+  component::Text Pdate(u"12/23/1997"), Ptime(u"12:15"), PWE(u"W"), planet(u"JUP");
+  double Lng = 89.03, Ptz = 6, Platz = 42.41;
+  std::int16_t IP = 4, edate = 0;
+  std::array<component::Text, 6> t;
+  double n[6] = {};
+  nuvari::Dispatch* result = nullptr;
+  const HResult hr = object.CalcPlanets(
+      Pdate.address(), Ptime.address(), &Lng, &Ptz, &Platz, PWE.address(), planet.address(), &IP,
+      t[0].address(), t[1].address(), &n[0], t[2].address(), t[3].address(), &n[1], t[4].address(),
+      t[5].address(), &n[2], &n[3], &n[4], &n[5], &edate, &result);
+  if (component::Failed(hr)) return {};
+  return std::u16string(t[0].view());
+}
+
+// What an object computes, taken once before any thread starts.
+struct Expected {
+  double radians = 0;
+  std::u16string jupiter;
+};
+
+// Creates an object by its class identifier, computes with it and lets it go.
+ChildExit CreateAndCall(const Expected& expected, bool with_planets) {
+  nuvari::_nuvari1* object = nullptr;
+  if (component::Failed(component::CreateInstance(nuvari::kNuvari1ClassId, nuvari::_nuvari1::kIid,
+                                                  reinterpret_cast<void**>(&object)))) {
+    return kChildFailed;
+  }
+  bool right = Radians(*object) == expected.radians;
+  if (with_planets) right = right && JupiterLongitude(*object) == expected.jupiter;
+  object->Release();
+  return right ? kChildOk : kChildWrongResult;
+}
+
+// A class of no library, registered and unregistered again and again by the store's writers.
+component::Guid WriterClass(std::uint8_t writer) {
+  component::Guid id{};
+  id.data1 = 0x5eed0000u + writer;
+  return id;
+}
+
+ChildExit RegisterAndUnregister(std::uint8_t writer) {
+  component::ClassRecord record;
+  record.class_id = WriterClass(writer);
+  record.prog_id = "nuvari.forktest" + std::to_string(writer);
+  record.threading_model = "apartment";
+  record.type_library_id = record.class_id;
+  record.library_path = "/nonexistent/forktest.so";
+  component::TypeLibraryRecord type_library;
+  type_library.id = record.class_id;
+  type_library.major_version = 1;
+  type_library.library_path = record.library_path;
+  if (component::Failed(component::RegisterClass(record, type_library)) ||
+      component::Failed(component::UnregisterClass(record.class_id, record.class_id))) {
+    return kChildFailed;
+  }
+  return kChildOk;
+}
+
+// What each child does.
+struct ChildCase {
+  const char* name;
+  ChildExit (*run)(const Expected&);
+};
+
+// Shown by its name where gtest names the case.
+void PrintTo(const ChildCase& child_case, std::ostream* out) { *out << child_case.name; }
+
+const ChildCase kChildCases[] = {
+    {"CreatesAnObjectAndCallsIt",
+     [](const Expected& expected) { return CreateAndCall(expected, /*with_planets=*/true); }},
+    {"WritesTheStore", [](const Expected&) { return RegisterAndUnregister(0); }},
+};
+
+// The busy host: threads that create objects and compute with them, one that unloads unused
+// libraries (so that the library is loaded again and again) and one that writes the store.
+class BusyHost {
+ public:
+  explicit BusyHost(const Expected& expected) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int creators = std::clamp(cores - 2, 1, 3);
+    for (int t = 0; t < creators; ++t) {
+      threads_.emplace_back([this, &expected, t] {
+        for (long round = t; !stop_.load(std::memory_order_relaxed); ++round) {
+          if (CreateAndCall(expected, round % 4 == 0) != kChildOk) failures_.fetch_add(1);
+          component::ClearErrorInfo();
+        }
+      });
+    }
+    threads_.emplace_back([this] {
+      while (!stop_.load(std::memory_order_relaxed)) component::FreeUnusedLibraries();
+    });
+    threads_.emplace_back([this] {
+      while (!stop_.load(std::memory_order_relaxed)) {
+        if (RegisterAndUnregister(1) != kChildOk) failures_.fetch_add(1);
+        component::ClearErrorInfo();
+      }
+    });
+  }
+  ~BusyHost() { Stop(); }
+  BusyHost(const BusyHost&) = delete;
+  BusyHost& operator=(const BusyHost&) = delete;
+
+  // Stops the threads and gives the number of their rounds that failed.
+  long Stop() {
+    stop_.store(true);
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+    return failures_.load();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<long> failures_{0};
+  std::vector<std::thread> threads_;
+};
+
+// How a child ended: its exit status, or -1 when it was killed at the deadline.
+int WaitWithDeadline(pid_t child) {
+  const Clock::time_point deadline = Clock::now() + kChildDeadline;
+  int status = 0;
+  while (true) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (done < 0) return -2;
+    if (Clock::now() >= deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+int Setting(const char* name, int otherwise) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return otherwise;
+  const long value = std::strtol(text, nullptr, 10);
+  return value > 0 && value < 1000000 ? static_cast<int>(value) : otherwise;
+}
+
+class ForkBusyHost : public testing_support::Nuvari1Test,
+                     public ::testing::WithParamInterface<ChildCase> {
+ protected:
+  void SetUp() override {
+    Nuvari1Test::SetUp();
+    component::Ptr<nuvari::_nuvari1> object = NewObject();
+    ASSERT_TRUE(object);
+    expected_.radians = Radians(*object.get());
+    expected_.jupiter = JupiterLongitude(*object.get());
+    ASSERT_GT(expected_.radians, 3.14);
+    ASSERT_FALSE(expected_.jupiter.empty());
+  }
+
+  Expected expected_;
+};
+
+TEST_P(ForkBusyHost, EveryChildEnds) {
+  const int rounds = Setting("NUVARI_FORK_ROUNDS", 200);
+  const ChildCase& child_case = GetParam();
+  BusyHost host(expected_);
+  int forked = 0, hung_at = -1;
+  std::vector<std::string> failed;
+  for (; forked < rounds; ++forked) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0) << "fork failed";
+    if (child == 0) ::_exit(child_case.run(expected_));
+    const int status = WaitWithDeadline(child);
+    if (status == -1) {
+      hung_at = forked;
+      break;
+    }
+    if (status != kChildOk) {
+      failed.push_back("fork " + std::to_string(forked) + ": status " + std::to_string(status));
+    }
+  }
+  EXPECT_EQ(host.Stop(), 0) << "rounds of the busy host's threads failed";
+  EXPECT_EQ(hung_at, -1) << "the child of fork " << hung_at << " of " << rounds
+                         << " did not end within " << kChildDeadline.count() << " s";
+  EXPECT_TRUE(failed.empty()) << failed.size() << " children failed, the first " << failed[0];
+  std::printf("%d forks from the busy host\n", forked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Children, ForkBusyHost, ::testing::ValuesIn(kChildCases),
+                         testing_support::RowName());
+
+}  // namespace
