@@ -7,6 +7,8 @@
 // The forks are a bounded stress loop: NUVARI_FORK_ROUNDS (default 200) per case, so a person
 // can run more by hand:
 //   NUVARI_FORK_ROUNDS=5000 build/dev/bin/test_concurrency --gtest_filter='ForkBusyHost*'
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -239,5 +241,83 @@ TEST_P(ForkBusyHost, EveryChildEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Children, ForkBusyHost, ::testing::ValuesIn(kChildCases),
                          testing_support::RowName());
+
+// Another thread loads a library (tests/concurrency/loader_holder.cpp) and stays inside its
+// loading, holding the loader's lock, until this object goes.
+class LoadingUnderWay {
+ public:
+  LoadingUnderWay() {
+    if (::pipe2(wait_, O_CLOEXEC) != 0 || ::pipe2(started_, O_CLOEXEC) != 0) return;
+    const std::string fds = std::to_string(wait_[0]) + "," + std::to_string(started_[1]);
+    ::setenv("NUVARI_LOADER_HOLDER_FDS", fds.c_str(), 1);
+    loader_ =
+        std::thread([this] { handle_ = ::dlopen(LOADER_HOLDER_FILE, RTLD_NOW | RTLD_LOCAL); });
+    char byte = 0;
+    started_ok_ = ::read(started_[0], &byte, 1) == 1;
+  }
+  ~LoadingUnderWay() {
+    LetGo();
+    if (handle_ != nullptr) ::dlclose(handle_);
+    ::unsetenv("NUVARI_LOADER_HOLDER_FDS");
+    for (const int fd : {wait_[0], wait_[1], started_[0], started_[1]}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  LoadingUnderWay(const LoadingUnderWay&) = delete;
+  LoadingUnderWay& operator=(const LoadingUnderWay&) = delete;
+
+  bool started() const { return started_ok_; }
+  // Lets the loading end.
+  void LetGo() {
+    if (!loader_.joinable()) return;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wait_[1], &byte, 1);
+    loader_.join();
+  }
+
+ private:
+  int wait_[2] = {-1, -1};
+  int started_[2] = {-1, -1};
+  bool started_ok_ = false;
+  std::thread loader_;
+  void* handle_ = nullptr;
+};
+
+using ForkDuringFirstUse = ForkBusyHost;
+
+// The library's first reading of Planet.dat on a thread that meets another library's loading
+// (which holds the loader's lock, as any dlopen does): a child forked meanwhile must read the file
+// itself, not wait for the thread it does not have.
+TEST_F(ForkDuringFirstUse, ChildReadsTheElementFileWhileTheFirstReadingWaits) {
+  component::FreeUnusedLibraries();
+  ASSERT_EQ(component::LoadedLibraryCount(), 0u);
+  component::Ptr<nuvari::_nuvari1> object = NewObject();  // loaded again: nothing read yet
+  ASSERT_TRUE(object);
+  LoadingUnderWay loading;
+  ASSERT_TRUE(loading.started());
+  std::atomic<bool> first_done{false};
+  std::u16string first;
+  std::thread reader([&] {
+    first = JupiterLongitude(*object.get());
+    first_done.store(true);
+  });
+  // The first reading either waits for the loader or is done in microseconds.
+  for (int waited = 0; waited < 500 && !first_done.load(); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(JupiterLongitude(*object.get()) == expected_.jupiter ? kChildOk : kChildWrongResult);
+  }
+  EXPECT_GE(child, 0) << "fork failed";
+  if (child > 0) {
+    const int status = WaitWithDeadline(child);
+    EXPECT_NE(status, -1) << "the child did not end within " << kChildDeadline.count() << " s";
+    EXPECT_EQ(status, kChildOk);
+  }
+  loading.LetGo();
+  reader.join();
+  EXPECT_EQ(first, expected_.jupiter);
+}
 
 }  // namespace
