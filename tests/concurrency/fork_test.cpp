@@ -69,10 +69,19 @@ std::u16string JupiterLongitude(nuvari::_nuvari1& object) {
   return std::u16string(t[0].view());
 }
 
+// CalcRadians's dispatch identifier, by its name through the type library; -1 on a failure.
+std::int32_t CalcRadiansId(nuvari::_nuvari1& object) {
+  const char16_t* names[] = {u"CalcRadians"};
+  std::int32_t id = -1;
+  if (component::Failed(object.GetIDsOfNames(names, 1, &id))) return -1;
+  return id;
+}
+
 // What an object computes, taken once before any thread starts.
 struct Expected {
   double radians = 0;
   std::u16string jupiter;
+  std::int32_t calc_radians_id = -1;
 };
 
 // Creates an object by its class identifier, computes with it and lets it go.
@@ -82,7 +91,8 @@ ChildExit CreateAndCall(const Expected& expected, bool with_planets) {
                                                   reinterpret_cast<void**>(&object)))) {
     return kChildFailed;
   }
-  bool right = Radians(*object) == expected.radians;
+  bool right =
+      Radians(*object) == expected.radians && CalcRadiansId(*object) == expected.calc_radians_id;
   if (with_planets) right = right && JupiterLongitude(*object) == expected.jupiter;
   object->Release();
   return right ? kChildOk : kChildWrongResult;
@@ -206,8 +216,10 @@ class ForkBusyHost : public testing_support::Nuvari1Test,
     ASSERT_TRUE(object);
     expected_.radians = Radians(*object.get());
     expected_.jupiter = JupiterLongitude(*object.get());
+    expected_.calc_radians_id = CalcRadiansId(*object.get());
     ASSERT_GT(expected_.radians, 3.14);
     ASSERT_FALSE(expected_.jupiter.empty());
+    ASSERT_GE(expected_.calc_radians_id, 0);
   }
 
   Expected expected_;
