@@ -34,6 +34,14 @@
 #include "tests/support/component_fixture.h"
 #include "tests/support/row_name.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NUVARI_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NUVARI_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
 
 using component::HResult;
@@ -226,6 +234,11 @@ class ForkBusyHost : public testing_support::Nuvari1Test,
 };
 
 TEST_P(ForkBusyHost, EveryChildEnds) {
+#if defined(NUVARI_UNDER_ASAN)
+  // AddressSanitizer's allocator (gcc 12, clang 14) takes no hold of its locks around a fork: a
+  // child forked while a busy thread allocates waits in malloc for ever, whatever the layer does.
+  GTEST_SKIP() << "AddressSanitizer's allocator is not safe across a fork from a busy host";
+#endif
   const int rounds = Setting("NUVARI_FORK_ROUNDS", 200);
   const ChildCase& child_case = GetParam();
   BusyHost host(expected_);
