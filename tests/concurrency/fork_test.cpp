@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -215,8 +216,8 @@ int Setting(const char* name, int otherwise) {
   return value > 0 && value < 1000000 ? static_cast<int>(value) : otherwise;
 }
 
-class ForkBusyHost : public testing_support::Nuvari1Test,
-                     public ::testing::WithParamInterface<ChildCase> {
+// The library registered in a private store, and what its objects compute.
+class ForkFromHost : public testing_support::Nuvari1Test {
  protected:
   void SetUp() override {
     Nuvari1Test::SetUp();
@@ -232,6 +233,8 @@ class ForkBusyHost : public testing_support::Nuvari1Test,
 
   Expected expected_;
 };
+
+class ForkBusyHost : public ForkFromHost, public ::testing::WithParamInterface<ChildCase> {};
 
 TEST_P(ForkBusyHost, EveryChildEnds) {
 #if defined(NUVARI_UNDER_ASAN)
@@ -275,10 +278,15 @@ class LoadingUnderWay {
     if (::pipe2(wait_, O_CLOEXEC) != 0 || ::pipe2(started_, O_CLOEXEC) != 0) return;
     const std::string fds = std::to_string(wait_[0]) + "," + std::to_string(started_[1]);
     ::setenv("NUVARI_LOADER_HOLDER_FDS", fds.c_str(), 1);
-    loader_ =
-        std::thread([this] { handle_ = ::dlopen(LOADER_HOLDER_FILE, RTLD_NOW | RTLD_LOCAL); });
+    // The library's constructor says 'h' as it starts to hold; the thread says 'd' once dlopen
+    // is done, so that a library that does not load cannot leave the wait below waiting.
+    loader_ = std::thread([this] {
+      handle_ = ::dlopen(LOADER_HOLDER_FILE, RTLD_NOW | RTLD_LOCAL);
+      const char done = 'd';
+      [[maybe_unused]] const ssize_t written = ::write(started_[1], &done, 1);
+    });
     char byte = 0;
-    started_ok_ = ::read(started_[0], &byte, 1) == 1;
+    started_ok_ = ::read(started_[0], &byte, 1) == 1 && byte == 'h';
   }
   ~LoadingUnderWay() {
     LetGo();
@@ -308,7 +316,7 @@ class LoadingUnderWay {
   void* handle_ = nullptr;
 };
 
-using ForkDuringFirstUse = ForkBusyHost;
+class ForkDuringFirstUse : public ForkFromHost {};
 
 // The library's first reading of Planet.dat on a thread that meets another library's loading
 // (which holds the loader's lock, as any dlopen does): a child forked meanwhile must read the file
