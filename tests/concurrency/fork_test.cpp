@@ -169,6 +169,9 @@ class BusyHost {
       while (!stop_.load(std::memory_order_relaxed)) {
         if (RegisterAndUnregister(1) != kChildOk) failures_.fetch_add(1);
         component::ClearErrorInfo();
+        // A fork waits for an update under way (each syncs the store to the disk): a pause
+        // between them keeps a loaded disk from holding up most of the forks.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     });
   }
