@@ -42,6 +42,8 @@ struct UnaryCase {
   double result;
 };
 
+void PrintTo(const UnaryCase& row, std::ostream* out) { *out << row.name; }
+
 class UnaryHelperTest : public ::testing::TestWithParam<UnaryCase> {};
 
 TEST_P(UnaryHelperTest, GivesTheStatedValue) {
@@ -145,6 +147,8 @@ struct ItgCase {
   double w, flag, result;
 };
 
+void PrintTo(const ItgCase& row, std::ostream* out) { *out << row.name; }
+
 class CalcITGTest : public ::testing::TestWithParam<ItgCase> {};
 
 TEST_P(CalcITGTest, GivesTheIntegerPart) {
@@ -174,6 +178,8 @@ struct ToDecimalCase {
   double xs, xm, xd, x;
 };
 
+void PrintTo(const ToDecimalCase& row, std::ostream* out) { *out << row.name; }
+
 class ConvertToDecimalTest : public ::testing::TestWithParam<ToDecimalCase> {};
 
 TEST_P(ConvertToDecimalTest, CombinesTheTriple) {
@@ -196,6 +202,8 @@ struct FromDecimalCase {
   const char* name;
   double x, xd, xm, xs;
 };
+
+void PrintTo(const FromDecimalCase& row, std::ostream* out) { *out << row.name; }
 
 class ConvertFromDecimalTest : public ::testing::TestWithParam<FromDecimalCase> {};
 
@@ -251,6 +259,7 @@ struct RoundCase {
   int decimals;
   double rounded;
 };
+void PrintTo(const RoundCase& row, std::ostream* out) { *out << row.name; }
 class RoundToDecimalsTest : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundToDecimalsTest, ReadsBackTheMaskedText) {

@@ -30,6 +30,7 @@ struct FormCase {
   double value;
   const char16_t* text;
 };
+void PrintTo(const FormCase& row, std::ostream* out) { *out << row.name; }
 class ResultTextFormTest : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(ResultTextFormTest, Writes) {
@@ -178,6 +179,7 @@ struct ShapeCase {
   double value;      // degrees, or hours for kTwoDigitHours
   const char* text;  // UTF-8
 };
+void PrintTo(const ShapeCase& row, std::ostream* out) { *out << row.name; }
 
 std::string Render(Shape shape, double value) {
   ResultText text;
@@ -269,6 +271,7 @@ struct TimeCase {
   double hours, minutes;
   const char* text;
 };
+void PrintTo(const TimeCase& row, std::ostream* out) { *out << row.name; }
 
 class HoursMinutesTextTest : public ::testing::TestWithParam<TimeCase> {};
 
@@ -294,6 +297,7 @@ struct SecondsCase {
   double d, m, s;
   double rd, rm, rs;
 };
+void PrintTo(const SecondsCase& row, std::ostream* out) { *out << row.name; }
 class RoundSecondsTest : public ::testing::TestWithParam<SecondsCase> {};
 
 TEST_P(RoundSecondsTest, RoundsAndCarries) {

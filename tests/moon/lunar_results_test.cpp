@@ -68,6 +68,7 @@ struct EndCase {
   std::vector<std::string> steps;
   bool fails;
 };
+void PrintTo(const EndCase& row, std::ostream* out) { *out << row.name; }
 class MoonResultsEndTest : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(MoonResultsEndTest, HandsOverTheStepsBeforeTheEnd) {

@@ -17,6 +17,7 @@ struct MagnitudeCase {
   double r1, delta1, v0, i, k;
   double magnitude;
 };
+void PrintTo(const MagnitudeCase& row, std::ostream* out) { *out << row.name; }
 class MagnitudeRuleTest : public ::testing::TestWithParam<MagnitudeCase> {};
 
 TEST_P(MagnitudeRuleTest, FollowsThePlanetsRule) {

@@ -21,6 +21,8 @@ struct GmtCase {
   Bool16 nd, pd;
 };
 
+void PrintTo(const GmtCase& row, std::ostream* out) { *out << row.name; }
+
 class ConvertToGMTTest : public ::testing::TestWithParam<GmtCase> {};
 
 TEST_P(ConvertToGMTTest, GivesTheGreenwichDateAndTime) {
@@ -100,6 +102,8 @@ struct BadFieldCase {
   Bool16 edate;
   bool month_written, day_written, year_written, hour_written;
 };
+
+void PrintTo(const BadFieldCase& row, std::ostream* out) { *out << row.name; }
 
 class ConvertToGMTBadField : public ::testing::TestWithParam<BadFieldCase> {};
 

@@ -29,6 +29,8 @@ struct StatusCase {
   int status;
 };
 
+void PrintTo(const StatusCase& row, std::ostream* out) { *out << row.name; }
+
 class RiseSetStatusTest : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(RiseSetStatusTest, ClassifiesThePath) {
@@ -77,6 +79,8 @@ struct PathCase {
   const char* name;
   double latitude, declination, alpha;  // degrees, degrees, hours
 };
+
+void PrintTo(const PathCase& row, std::ostream* out) { *out << row.name; }
 
 class RiseSetPathTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -205,6 +209,8 @@ struct TimesCase {
   const char16_t* set;
 };
 
+void PrintTo(const TimesCase& row, std::ostream* out) { *out << row.name; }
+
 class RiseSetTimesTest : public ::testing::TestWithParam<TimesCase> {};
 
 // The star rises at 5:22 and sets at 19:04 universal time; the zone and the daylight hour move
@@ -246,6 +252,8 @@ struct StatusRow {
   double Platz, DECdegrees;
   float err1;
 };
+
+void PrintTo(const StatusRow& row, std::ostream* out) { *out << row.name; }
 
 class RiseSetNoEventTest : public ::testing::TestWithParam<StatusRow> {};
 
@@ -295,6 +303,8 @@ struct BadDateCase {
   const char16_t* userealtime;
 };
 
+void PrintTo(const BadDateCase& row, std::ostream* out) { *out << row.name; }
+
 class RiseSetBadDateTest : public ::testing::TestWithParam<BadDateCase> {};
 
 TEST_P(RiseSetBadDateTest, FailsAfterOverwritingOnlyTheLongitude) {
@@ -337,6 +347,8 @@ struct HostileCase {
   const char16_t* rise;
   const char16_t* set;
 };
+
+void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.name; }
 
 class RiseSetHostileTest : public ::testing::TestWithParam<HostileCase> {};
 

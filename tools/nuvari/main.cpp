@@ -25,12 +25,17 @@ int Run(int argc, char** argv) {
 
   nuvari_cli::Report report;
   try {
-    nuvari_cli::Nuvari1 object;
-    report = nuvari_cli::Answer(options, object);
+    if (options.command == nuvari_cli::Command::kPlaces) {
+      report = nuvari_cli::PlaceList();
+    } else {
+      nuvari_cli::Nuvari1 object;
+      report = nuvari_cli::Answer(options, object);
+    }
   } catch (const nuvari_cli::CallError& e) {
     std::fprintf(stderr, "nuvari: %s\n", e.what());
     return 1;
   }
+  for (const std::string& line : report.warnings) std::fprintf(stderr, "%s\n", line.c_str());
   std::string text;
   switch (options.format) {
     case nuvari_cli::Format::kTable:
