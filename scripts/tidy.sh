@@ -29,7 +29,8 @@ EOF
 
 # One line per finding (a header's findings come once per source that includes it), with the
 # baseline's functions taken out.
-findings=$(grep -E '^/.*:[0-9]+:[0-9]+: (warning|error): ' "$out" | sed "s|^$root/||" | sort -u |
+diagnostic='^/.*:[0-9]+:[0-9]+: (warning|error): '
+findings=$({ grep -E "$diagnostic" "$out" || true; } | sed "s|^$root/||" | sort -u |
   python3 -c '
 import re, sys
 known = set()
@@ -37,14 +38,19 @@ for line in open(sys.argv[1]):
     line = line.split("#")[0].strip()
     if line:
         known.add(line)
+used = set()
 for line in sys.stdin:
     m = re.match(r"([^:]+):\d+:\d+: .*\[([a-z-]+)", line)
     keys = {f"{m.group(1)} {m.group(2)}"} if m else set()
     f = re.match(r"([^:]+):\d+:\d+: .* of \x27([^\x27]+)\x27 .*\[bugprone-easily-swappable-parameters", line)
     if f:
         keys.add(f"{f.group(1)} {f.group(2)}")
-    if not keys & known:
+    if keys & known:
+        used |= keys & known
+    else:
         sys.stdout.write(line)
+for entry in sorted(known - used):
+    sys.stderr.write(f"tidy: baseline entry without a finding (remove it): {entry}\n")
 ' "$baseline")
 if [ -n "$findings" ]; then
   echo "$findings"
