@@ -321,8 +321,9 @@ const SunEvent& Observer::SunEventOn(local_days day, bool rising) {
         own = SunEvent{};
         own->time = t;
         own->azimuth = rising ? a.rise_azimuth : a.set_azimuth;
-        if (const std::optional<double> tw = twilight_of(a))
+        if (const std::optional<double> tw = twilight_of(a)) {
           own->twilight = t + seconds{std::llround(*tw)};
+        }
         own->approximate = true;
       }
       continue;
@@ -330,8 +331,9 @@ const SunEvent& Observer::SunEventOn(local_days day, bool rising) {
     if (date::floor<date::days>(o_.zone.ToLocal(t)) != day) continue;
     e.time = t;
     e.azimuth = rising ? a.rise_azimuth : a.set_azimuth;
-    if (const std::optional<double> tw = twilight_of(a))
+    if (const std::optional<double> tw = twilight_of(a)) {
       e.twilight = t + seconds{std::llround(*tw)};
+    }
     break;
   }
   if (e.time || !doubtful) return local_.emplace(key, e).first->second;
