@@ -123,7 +123,19 @@ StarPlace PrecessedStar(const Star& star, const CalendarInstant& tt) {
   double dec_d = star.dec_deg, dec_m = 0, dec_s = 0;
   const double day = tt.day + tt.seconds_of_day / kSecondsPerDay;
   Precession(tt.year, tt.month, day, ra_h, ra_m, ra_s, dec_d, dec_m, dec_s, star.epoch_year);
-  return {SignedDecimal(ra_h, ra_m, ra_s), SignedDecimal(dec_d, dec_m, dec_s)};
+  StarPlace place{SignedDecimal(ra_h, ra_m, ra_s), SignedDecimal(dec_d, dec_m, dec_s)};
+  // The precession is linear, its rates taken at the catalogue place: near a pole and over
+  // centuries it can carry a star past the pole or the right ascension past a whole turn. Such
+  // a place is read as the point of the sphere that it names.
+  if (std::fabs(place.dec_deg) > 90) {
+    place.dec_deg = std::copysign(180 - std::fabs(place.dec_deg), place.dec_deg);
+    place.ra_hours = place.ra_hours + 12;
+  }
+  if (!(place.ra_hours >= 0 && place.ra_hours < 24)) {
+    place.ra_hours = std::fmod(place.ra_hours, 24.0);
+    if (place.ra_hours < 0) place.ra_hours = place.ra_hours + 24;
+  }
+  return place;
 }
 
 Position EmptyPosition() noexcept {
