@@ -81,6 +81,8 @@ Day FindDay(detail::EventFinder& finder, const Zone& zone, std::chrono::year_mon
   day.start = zone.ToGreenwich(std::chrono::local_seconds{midnight});
   day.end = zone.ToGreenwich(std::chrono::local_seconds{midnight + std::chrono::days{1}});
   const auto seconds = [](Seconds s) { return static_cast<double>(s.time_since_epoch().count()); };
+  // Room for the most a day can hold: two of each kind.
+  day.events.reserve(sun ? 18 : 6);
   const detail::DayFound found = finder.Day(seconds(day.start), seconds(day.end), day.events);
   day.presence = found.presence[0];
   if (sun) {
@@ -211,7 +213,14 @@ Horizontal Almanac::HorizontalOf(const Star& star, const Place& place, Instant t
 }
 
 Day Almanac::DayOf(Body body, const Place& place, std::chrono::year_month_day date) const {
-  return Days(body, place, date, 1).front();
+  detail::CheckBody(body);
+  detail::CheckPlace(place);
+  detail::CheckDays(date, 1);
+  return Guarded([&] {
+    const BodySource source(*elements_, body);
+    detail::EventFinder finder(source, detail::Site(place), HorizonsOf(body));
+    return FindDay(finder, place.zone, date, body == Body::kSun);
+  });
 }
 
 Day Almanac::DayOf(const Star& star, const Place& place, std::chrono::year_month_day date) const {
@@ -220,7 +229,8 @@ Day Almanac::DayOf(const Star& star, const Place& place, std::chrono::year_month
   detail::CheckDays(date, 1);
   return Guarded([&] {
     const StarSource source(star);
-    return FindDays(source, kCentreHorizons, place, date, 1, false).front();
+    detail::EventFinder finder(source, detail::Site(place), kCentreHorizons);
+    return FindDay(finder, place.zone, date, false);
   });
 }
 

@@ -75,8 +75,8 @@ struct CalendarOfDayNumber {
   double fraction;  // of the day
 };
 CalendarOfDayNumber CalendarOf(double day_number) {
-  const double first = DayNumber(std::chrono::year{kFirstCalendarYear} / 1 / 1);
-  const double end = DayNumber(std::chrono::year{kLastCalendarYear + 1} / 1 / 1);
+  const double first = nuvari::DayNumber(1, 1, kFirstCalendarYear);
+  const double end = nuvari::DayNumber(1, 1, kLastCalendarYear + 1);
   if (!(day_number >= first && day_number < end)) {
     throw Error("the day number " + NumberText(day_number) +
                 " is outside the calendar's range: give " + NumberText(first) + " to " +
