@@ -16,6 +16,10 @@ nearer culmination lies within 0.1 degree of its horizon is marked grazing.
 
   pyephem_events.py table > tests/almanac/reference_events.tsv
       the cases of the event finder's table test (CASES below)
+  pyephem_events.py searches FIRST_YEAR LAST_YEAR > tests/almanac/reference_searches.tsv
+      the Moon's phases, the equinoxes and solstices (PyEphem's own searches) and the planets'
+      conjunctions, oppositions and greatest elongations (apparent ecliptic longitudes of date
+      and PyEphem's separation from the Sun, followed a day at a time and refined)
   pyephem_events.py days LAT LON ZONE FIRST COUNT
       the events of COUNT local days from FIRST (YYYY-MM-DD) at one place, in the same form
 
@@ -255,8 +259,92 @@ CASES = [
 ]
 
 
+# --- Searches and places ---------------------------------------------------------------------
+
+def apparent_longitude(body, date):
+    body.compute(date)
+    equatorial = ephem.Equatorial(body.g_ra, body.g_dec, epoch=date)
+    return float(ephem.Ecliptic(equatorial, epoch=date).lon)
+
+
+def seconds_of(date):
+    return (float(ephem.Date(date)) - float(EPHEM_1970)) * 86400.0
+
+
+def search_rows(first_year, last_year):
+    """Phases, seasons and the planets' phenomena in [first_year, last_year + 1)."""
+    start = ephem.Date("%d/1/1" % first_year)
+    end = ephem.Date("%d/1/1" % (last_year + 1))
+    rows = []
+    for kind, step in (("new_moon", ephem.next_new_moon),
+                       ("first_quarter", ephem.next_first_quarter_moon),
+                       ("full_moon", ephem.next_full_moon),
+                       ("last_quarter", ephem.next_last_quarter_moon),
+                       ("march_equinox", ephem.next_vernal_equinox),
+                       ("june_solstice", ephem.next_summer_solstice),
+                       ("september_equinox", ephem.next_autumnal_equinox),
+                       ("december_solstice", ephem.next_winter_solstice)):
+        d = step(start)
+        while d < end:
+            rows.append((seconds_of(d), kind, "-"))
+            d = step(ephem.Date(d + 1))
+    sun = ephem.Sun()
+    for name in ("Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"):
+        body = BODIES[name]()
+        inner = name in ("Mercury", "Venus")
+
+        def from_sun(seconds):
+            d = to_ephem(seconds)
+            a = apparent_longitude(body, d) - apparent_longitude(sun, d)
+            return (a + math.pi) % (2 * math.pi) - math.pi
+
+        def elongation(seconds):
+            d = to_ephem(seconds)
+            body.compute(d)
+            sun.compute(d)
+            return float(ephem.separation((sun.g_ra, sun.g_dec), (body.g_ra, body.g_dec)))
+
+        t0, t1 = seconds_of(start) - 86400, seconds_of(end) + 86400
+        times = [t0 + k * 86400.0 for k in range(int((t1 - t0) / 86400) + 1)]
+        lon = [from_sun(t) for t in times]
+        elo = [elongation(t) for t in times] if inner else []
+        for k in range(len(times) - 1):
+            a, b = lon[k], lon[k + 1]
+            if (a >= 0) != (b >= 0) and abs(a) < math.pi / 2 and abs(b) < math.pi / 2:
+                t = bisect(from_sun, times[k], times[k + 1], a)
+                if inner:
+                    body.compute(to_ephem(t))
+                    sun.compute(to_ephem(t))
+                    kind = ("inferior_conjunction" if body.earth_distance < sun.earth_distance
+                            else "superior_conjunction")
+                else:
+                    kind = "conjunction"
+                rows.append((t, kind, name))
+            oa = (a + 2 * math.pi) % (2 * math.pi) - math.pi
+            ob = (b + 2 * math.pi) % (2 * math.pi) - math.pi
+            if not inner and (oa >= 0) != (ob >= 0) and abs(oa) < math.pi / 2 \
+                    and abs(ob) < math.pi / 2:
+                f = lambda s: (from_sun(s) + 2 * math.pi) % (2 * math.pi) - math.pi
+                rows.append((bisect(f, times[k], times[k + 1], oa), "opposition", name))
+            if inner and 0 < k and elo[k - 1] < elo[k] >= elo[k + 1]:
+                t, _ = golden_extremum(elongation, times[k - 1], times[k + 1], True)
+                kind = ("greatest_elongation_east" if from_sun(t) > 0
+                        else "greatest_elongation_west")
+                rows.append((t, kind, name))
+    rows = [r for r in rows if seconds_of(start) <= r[0] < seconds_of(end)]
+    rows.sort()
+    return rows
+
+
 def main(argv):
     out = sys.stdout
+    if len(argv) == 4 and argv[1] == "searches":
+        out.write("# Written by tests/almanac/reference/pyephem_events.py with PyEphem %s\n"
+                  % ephem.__version__)
+        out.write("kind\tbody\tutc\n")
+        for t, kind, body in search_rows(int(argv[2]), int(argv[3])):
+            out.write("%s\t%s\t%s\n" % (kind, body, utc_text(t)))
+        return 0
     if len(argv) >= 2 and argv[1] == "table":
         cases = CASES
     elif len(argv) == 7 and argv[1] == "days":
