@@ -2,15 +2,16 @@
 // The one search for the events of a local day, for every body and every horizon.
 //
 // Method. The body's apparent right ascension and declination (and the Moon's parallax and
-// semidiameter) are taken from the theory at five instants half a day apart around the day, and
-// a cubic through four of them at a time stands for them in between; it is only a guide, good to
-// about an arc second. Its altitude gives the body's culminations, where the altitude's rate
-// changes sign; between two successive culminations (and the day's ends) the altitude is
-// monotonic, so each horizon that the body's altitude at the two ends lies on either side of is
-// crossed exactly once there. Each crossing is then refined by Newton's steps on the theory's own
-// altitude, kept inside its bracket, to a hundredth of a second; a transit likewise by the
-// theory's hour angle. The guide's rates serve as the derivatives, so a crossing usually needs a
-// single evaluation of the theory.
+// semidiameter) are taken from the theory at four instants a day apart, the day's two midnights
+// and one more on either side, and the cubic through them stands for them over the day; it is
+// only a guide, good to a few arc seconds for the Moon and far better for the others. Its
+// altitude gives the body's culminations, where the altitude's rate changes sign; between two
+// successive culminations (and the day's ends) the altitude is monotonic, so each horizon that
+// the altitudes at the two ends lie on either side of is crossed exactly once there. The
+// guide's crossing is then refined by Newton's steps on the theory's own altitude, with the
+// guide's rate as the derivative, until a step is below a second: one evaluation of the theory
+// for each event as a rule. A transit likewise, by the theory's hour angle. The nodes of one day
+// are three of the next day's, so a run of days takes one new node a day.
 #include <array>
 #include <cstddef>
 #include <span>
@@ -56,6 +57,7 @@ class EventFinder {
   struct Sample;
   struct Guide;
   struct GuidePoint;
+  struct Point;
 
   Equatorial Node(double t);
   Sample Exact(double t) const;
