@@ -87,9 +87,10 @@ CalendarOfDayNumber CalendarOf(double day_number) {
     double dy = 0;
     CalcCalendarDate(day_number, yr, mn, dy);
     const double whole = std::floor(dy);
-    return CalendarOfDayNumber{
-        std::chrono::year{yr} / static_cast<unsigned>(mn) / static_cast<unsigned>(whole),
-        dy - whole};
+    return CalendarOfDayNumber{std::chrono::year{yr} /
+                                   std::chrono::month{static_cast<unsigned>(mn)} /
+                                   std::chrono::day{static_cast<unsigned>(whole)},
+                               dy - whole};
   });
 }
 
