@@ -139,7 +139,7 @@ StarPlace PrecessedStar(const Star& star, const CalendarInstant& tt) {
 }
 
 Position EmptyPosition() noexcept {
-  return {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+  return {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
 }
 
 }  // namespace
@@ -209,6 +209,9 @@ Position PlanetPositionAt(const Elements& elements, Body planet, double D) {
   p.phase_angle_deg = i;
   p.magnitude = VisualMagnitude(static_cast<Planet>(PlanetNumber(planet)), g.r1, g.delta1,
                                 s.elements.v0, i, k);
+  p.heliocentric_longitude_deg = CalcDegrees(g.l1);
+  p.heliocentric_latitude_deg = CalcDegrees(g.psi1);
+  p.radius_vector_au = g.r1;
   return p;
 }
 

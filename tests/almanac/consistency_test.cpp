@@ -178,6 +178,15 @@ TEST_P(PlanetConsistency, IsCalcPlanetsAtTheDynamicalInstant) {
         << ut;
     ASSERT_PRED_FORMAT2(SameBits, nuvari::RoundToDecimals(p.magnitude, 4), method.magnitude) << ut;
     ASSERT_NEAR(p.angular_diameter_deg * 3600, method.angular_size, 0.05 + 1e-9) << ut;
+    ASSERT_PRED_FORMAT2(SameBits, p.heliocentric_longitude_deg,
+                        nuvari::CalcDegrees(method.heliocentric_longitude))
+        << ut;
+    ASSERT_PRED_FORMAT2(SameBits, p.heliocentric_latitude_deg,
+                        nuvari::CalcDegrees(method.heliocentric_latitude))
+        << ut;
+    ASSERT_PRED_FORMAT2(SameBits, nuvari::RoundToDecimals(p.radius_vector_au, 5),
+                        method.radius_vector)
+        << ut;
   }
 }
 

@@ -137,6 +137,11 @@ struct Position {
   double elongation_deg;           // angle from the Sun, 0 to 180 (the Sun 0)
   double phase_angle_deg;          // Sun-body-Earth, 0 to 180: the Moon and the planets
   double magnitude;                // visual magnitude of a planet; not-a-number otherwise
+  // A planet's heliocentric place (ecliptic of date, without the light-time); not-a-number for
+  // the others.
+  double heliocentric_longitude_deg;  // 0 to 360
+  double heliocentric_latitude_deg;
+  double radius_vector_au;  // from the Sun's centre
 };
 
 // Where the standard refraction lifts a body near the horizon, or the geometric place alone.

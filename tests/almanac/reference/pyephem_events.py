@@ -124,14 +124,34 @@ class Sky:
         return (ha + math.pi) % (2 * math.pi) - math.pi
 
 
-def bisect(f, lo, hi, f_lo):
-    while hi - lo > 0.01:
-        mid = 0.5 * (lo + hi)
-        f_mid = f(mid)
-        if (f_mid >= 0) == (f_lo >= 0):
-            lo, f_lo = mid, f_mid
+def bisect(f, lo, hi, f_lo, f_hi=None):
+    """The root of f in [lo, hi], f changing sign there, to a hundredth of a second: regula falsi
+    with the Illinois step, bisection when it stalls."""
+    if f_hi is None:
+        f_hi = f(hi)
+    side = 0
+    for _ in range(200):
+        if hi - lo <= 0.01:
+            break
+        m = (lo * f_hi - hi * f_lo) / (f_hi - f_lo) if f_hi != f_lo else 0.5 * (lo + hi)
+        if not lo < m < hi:
+            m = 0.5 * (lo + hi)
+        # Close in from both sides once the bracket is small.
+        if hi - lo < 1:
+            m = 0.5 * (lo + hi)
+        f_m = f(m)
+        if (f_m >= 0) == (f_lo >= 0):
+            lo, f_lo = m, f_m
+            if side == 1:
+                f_hi /= 2
+            side = 1
         else:
-            hi = mid
+            hi, f_hi = m, f_m
+            if side == -1:
+                f_lo /= 2
+            side = -1
+        if abs(f_m) < 1e-12:
+            return m
     return 0.5 * (lo + hi)
 
 
@@ -170,7 +190,7 @@ def crossings(f, times):
     found = []
     for (t0, v0), (t1, v1) in zip(points, points[1:]):
         if (v0 >= 0) != (v1 >= 0) and t1 > t0:
-            t = bisect(f, t0, t1, v0)
+            t = bisect(f, t0, t1, v0, v1)
             before = [abs(v) for (te, v) in extrema if te <= t]
             after = [abs(v) for (te, v) in extrema if te >= t]
             nearest = min(before[-1:] + after[:1] or [math.inf])
@@ -183,7 +203,7 @@ def transits(sky, times):
     values = [sky.hour_angle(t) for t in times]
     for (t0, v0), (t1, v1) in zip(zip(times, values), zip(times[1:], values[1:])):
         if v0 < 0 <= v1 and v1 - v0 < math.pi:
-            found.append(bisect(sky.hour_angle, t0, t1, v0))
+            found.append(bisect(sky.hour_angle, t0, t1, v0, v1))
     return found
 
 
@@ -200,10 +220,10 @@ def day_bounds(zone, date):
     return ((start - EPOCH).total_seconds(), (end - EPOCH).total_seconds())
 
 
-def day_rows(case, latitude, longitude, zone, date, body_name):
+def day_rows(case, latitude, longitude, zone, date, body_name, step=STEP):
     start, end = day_bounds(zone, date)
     sky = Sky(latitude, longitude, body_name)
-    n = int(math.ceil((end - start + 2 * MARGIN) / STEP))
+    n = int(math.ceil((end - start + 2 * MARGIN) / step))
     times = [start - MARGIN + k * (end - start + 2 * MARGIN) / n for k in range(n + 1)]
     rows = []
     head = [case, "%.6f" % latitude, "%.6f" % longitude, zone, date.isoformat(), body_name]
