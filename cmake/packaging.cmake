@@ -1,10 +1,11 @@
 # Debian packages, one per install component (cpack -G DEB in a build configured with
 # -DCMAKE_INSTALL_PREFIX=/usr; scripts/check-packages.sh builds and checks them):
-#   nuvari-runtime      the component layer, the server and Planet.dat, regcomponent; installing
-#                       it registers the server in the system store, removing it unregisters
+#   nuvari-runtime      the component layer, the server and Planet.dat, regcomponent and its
+#                       manual page; installing it registers the server in the system store,
+#                       removing it unregisters (postinst and prerm, cmake/debian/)
 #   nuvari-development  the headers, the CMake package, the pkg-config files
-#   nuvari-tools        autocall, nuvari and its manual page
-#   nuvari-demo         the demonstration window
+#   nuvari-tools        autocall and nuvari with their manual pages
+#   nuvari-demo         the demonstration window, nuvari-sample
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nuvari)
 set(CPACK_PACKAGE_VENDOR "nuvari developers")
@@ -33,7 +34,7 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
     "headers <nuvari/...>, the CMake package nuvari and the pkg-config files nuvari and nuvari-c")
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION
     "autocall, the late-bound host over JSON lines, and nuvari, everyday answers on the command line")
-set(CPACK_COMPONENT_DEMO_DESCRIPTION "the demonstration window over Tcl/Tk")
+set(CPACK_COMPONENT_DEMO_DESCRIPTION "nuvari-sample, the demonstration window over Tcl/Tk")
 
 # The runtime's maintainer scripts register and unregister the installed server system-wide
 # (DPKG_ROOT prefixes the paths when dpkg installs into another root).
@@ -46,7 +47,10 @@ foreach(script postinst prerm)
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
 endforeach()
+# The loader's cache is refreshed through the ldconfig trigger; the postrm of its own keeps
+# CPack from adding one that would call ldconfig at removal (and only there).
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
-    ${PROJECT_BINARY_DIR}/debian/postinst ${PROJECT_BINARY_DIR}/debian/prerm)
+    ${PROJECT_BINARY_DIR}/debian/postinst ${PROJECT_BINARY_DIR}/debian/prerm
+    ${PROJECT_SOURCE_DIR}/cmake/debian/postrm ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -1,5 +1,6 @@
 // The built `nuvari` run through bash: its answers against nuvari1's own results (asked through
 // autocall), its messages and exit codes for bad input, its three output forms and the plot.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -233,6 +234,8 @@ TEST_F(NuvariToolTest, PhaseNamesFollowTheIlluminatedPartAndItsTrend) {
 
 // A half-hour zone: RiseSet rounds the zone's hour, so the tool calls it with zone 0 on the
 // Greenwich date and adds the 5 h 30 min itself.
+// The tool asks in Greenwich time; RiseSet asked in the half-hour zone itself gives the same
+// clock time, within the minutes the method drops.
 TEST_F(NuvariToolTest, StarInAHalfHourZoneIsNotShiftedHalfAnHour) {
   const json a = Answer(
       "nuvari star --ra 5h55m10s --dec +7:24:25 --place 'New Delhi' "
@@ -248,7 +251,7 @@ TEST_F(NuvariToolTest, StarInAHalfHourZoneIsNotShiftedHalfAnHour) {
   greenwich.update({{"Pdate", "06/21/2020"}, {"Ptz", 0}});
   zoned.update({{"Pdate", "06/21/2020"}, {"Ptz", -5.5}});
   EXPECT_EQ(ut, ResultSeconds(Direct("RiseSet", greenwich)["RiseTime"]));
-  EXPECT_NEAR(ResultSeconds(Direct("RiseSet", zoned)["RiseTime"]) - ClockSeconds(rise), 1800, 300);
+  EXPECT_NEAR(ResultSeconds(Direct("RiseSet", zoned)["RiseTime"]) - ClockSeconds(rise), 0, 300);
 }
 
 // A catalogue's place of 2000 is carried to the date by Precession before RiseSet.
@@ -361,8 +364,11 @@ struct BadInput {
   const char* expected;
 };
 
+void PrintTo(const BadInput& row, std::ostream* out) { *out << row.name; }
+
 class NuvariBadInputTest : public NuvariToolTest, public ::testing::WithParamInterface<BadInput> {};
 
+// Every message is one line in the tool's form, the parser's own included.
 TEST_P(NuvariBadInputTest, ExitsTwoNamingTheFieldAndTheForm) {
   const BadInput& c = GetParam();
   const testing_support::ProgramRun run = Shell(std::string("nuvari ") + c.command);
@@ -370,6 +376,9 @@ TEST_P(NuvariBadInputTest, ExitsTwoNamingTheFieldAndTheForm) {
   EXPECT_EQ(run.output, "");
   EXPECT_NE(run.error_output.find(c.field), std::string::npos) << run.error_output;
   EXPECT_NE(run.error_output.find(c.expected), std::string::npos) << run.error_output;
+  EXPECT_TRUE(run.error_output.starts_with("nuvari: ")) << run.error_output;
+  EXPECT_EQ(run.error_output.find('\n'), run.error_output.size() - 1) << run.error_output;
+  EXPECT_NE(run.error_output.find("; expected "), std::string::npos) << run.error_output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -414,11 +423,234 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"DayNumberNotANumber", "convert --day-number x",
                  "--day-number: 'x' is not a number", "decimal number"},
         BadInput{"PlotWithoutARun", "sun --place Chicago --plot out.png", "--plot", "--days N"},
-        BadInput{"NoCommand", "", "subcommand", "--help"},
+        BadInput{"NoCommand", "", "command: missing", "sun, moon, planet"},
         BadInput{"UnknownCommand", "sunrise --place Chicago", "'sunrise' is not a command",
                  "sun, moon, planet"},
-        BadInput{"UnknownOption", "sun --place Chicago --colour", "--colour", "--help"}),
+        BadInput{"UnknownOption", "sun --place Chicago --colour", "--colour", "--help"},
+        // An empty shell variable is no "now" and no UTC.
+        BadInput{"EmptyDate", "sun --place Chicago --date \"$UNSET\"", "--date: '' is empty",
+                 "YYYY-MM-DD"},
+        BadInput{"EmptyZone", "sun --place Chicago --tz ''", "--tz: '' is empty",
+                 "America/Chicago"},
+        BadInput{"EmptyZoneOfConvert", "convert --date 2026-12-23T21:00 --tz ''",
+                 "--tz: '' is empty", "America/Chicago"},
+        BadInput{"NegativeDays", "sun --place Chicago --days -5", "--days: '-5' is out of range",
+                 "1 to 3660"},
+        // The parser's own errors.
+        BadInput{"UnexpectedArgument", "sun --place Chicago extra",
+                 "argument: 'extra' is not expected", "options only"},
+        BadInput{"SecondWordOfAPlace", "sun --place New York", "'York' is not expected",
+                 "--place 'New York'"},
+        BadInput{"NoPlanetName", "planet --place Chicago", "planet: missing its name",
+                 "mercury, venus"},
+        BadInput{"NoRightAscension", "star --dec 0 --place Chicago", "--ra: missing", "5h55m10s"},
+        BadInput{"OptionWithoutItsValue", "sun --place Chicago --date", "--date: missing its value",
+                 "YYYY-MM-DD"},
+        BadInput{"OptionTwice", "sun --place Paris --place Chicago",
+                 "--place: given more than once", "one --place"},
+        BadInput{"FlagWithAValue", "sun --place Chicago --json=x", "--json: 'x'", "--json alone"},
+        BadInput{"CommandMissingBeforeOptions", "--place Chicago", "command: missing",
+                 "nuvari sun --place Chicago"},
+        // Near misses.
+        BadInput{"NearMissPlace", "sun --place Chicgo", "(did you mean Chicago?)",
+                 "nuvari --place list"},
+        BadInput{"NearMissZone", "sun --place Chicago --tz Europe/Pariss",
+                 "(did you mean Europe/Paris?)", "America/Chicago"},
+        BadInput{"ZoneOfACity", "sun --place Chicago --tz Chicgo",
+                 "(did you mean America/Chicago?)", "+05:30"},
+        BadInput{"NearMissPlanet", "planet jupter --place Chicago", "(did you mean jupiter?)",
+                 "mercury, venus"},
+        BadInput{"NearMissOption", "sun --place Chicago --dyas 3",
+                 "option: '--dyas' is not an option of sun (did you mean --days?)",
+                 "nuvari sun --help"},
+        BadInput{"NearMissCommand", "mon --place Chicago", "(did you mean moon?)",
+                 "sun, moon, planet"}),
     testing_support::RowName());
+
+// A bad argument is echoed as text: escape sequences, other control characters and bytes that
+// are not UTF-8 come out escaped, whichever reader or the parser refused them, and a long one
+// is cut.
+TEST_F(NuvariToolTest, EchoedArgumentsCannotSteerTheTerminal) {
+  const struct {
+    const char* name;
+    const char* command;
+    const char* shown;  // how the message shows the argument
+  } cases[] = {
+      {"TitleAndClearScreen", "sun --place $'\\e]0;pwned\\a\\e[2J'",
+       "'\\x1b]0;pwned\\x07\\x1b[2J'"},
+      {"NewLineInAZone", "sun --place Chicago --tz $'Europe/Paris\\nnuvari: fine'",
+       "'Europe/Paris\\nnuvari: fine'"},
+      {"InvalidUtf8", "sun --place Chicago --date $'2026\\xff\\xc0\\x80'", "'2026\\xff\\xc0\\x80'"},
+      {"RightToLeftOverride", "planet $'\\xe2\\x80\\xaetiprej' --place Chicago", "'\\u202etiprej'"},
+      {"C1ControlSequenceIntroducer", "sun --place $'\\xc2\\x9b2J'", "'\\u009b2J'"},
+      {"UnknownCommand", "$'\\e[31msun'", "'\\x1b[31msun'"},
+      {"UnknownOption", "sun --place Chicago $'--\\e[2J'", "'--\\x1b[2J'"},
+      {"UnexpectedArgument", "sun --place Chicago $'\\e[2J'", "'\\x1b[2J'"},
+      {"Now", "sun --place Chicago", "'\\x1b[2J'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string now = std::string(c.name) == "Now" ? "NUVARI_NOW=$'\\e[2J' " : "";
+    const testing_support::ProgramRun run = Shell(now + "nuvari " + c.command);
+    EXPECT_EQ(run.exit_code, 2);
+    const std::string& e = run.error_output;
+    EXPECT_NE(e.find(c.shown), std::string::npos) << e;
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.find('\n'), e.size() - 1) << e;
+    for (const char ch : e.substr(0, e.size() - 1)) {
+      const auto b = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(b >= 0x20 && b < 0x7F) << e;  // these messages hold nothing but ASCII
+    }
+  }
+  // A 5,000-character argument is cut to about 60 in the message, its length said.
+  const testing_support::ProgramRun run =
+      Shell("nuvari sun --place \"$(printf 'x%.0s' $(seq 5000))\"");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_LT(run.error_output.size(), 300u) << run.error_output;
+  EXPECT_NE(run.error_output.find("xxx...' (5000 characters) is not a known place"),
+            std::string::npos)
+      << run.error_output;
+}
+
+// Local clock times the zone skips or has twice. A skipped one is read with the offset before
+// the change and shown as the time it becomes (02:30 CST is 08:30 UT, 03:30 CDT); one that comes
+// twice is its first reading. Either is said in one line on standard error, and the table, the
+// JSON and the CSV give the same local and Greenwich times.
+TEST_F(NuvariToolTest, ClockTimesThatTheZoneSkipsOrRepeatsAreReadOnceAndSaidSo) {
+  const struct {
+    const char* zone;
+    const char* asked;
+    const char* local;  // JSON local_time
+    double greenwich;   // hours
+    const char* greenwich_date;
+    const char* note;  // on standard error, or empty
+  } cases[] = {
+      {"America/Chicago", "2026-03-08T01:59", "2026-03-08T01:59:00-06:00", 7 + 59 / 60.0,
+       "2026-03-08", ""},
+      {"America/Chicago", "2026-03-08T02:00", "2026-03-08T03:00:00-05:00", 8, "2026-03-08",
+       "2026-03-08 02:00 is skipped in America/Chicago"},
+      {"America/Chicago", "2026-03-08T02:30", "2026-03-08T03:30:00-05:00", 8.5, "2026-03-08",
+       "read as 02:30 CST (08:30 UT), shown as 03:30 CDT"},
+      {"America/Chicago", "2026-03-08T03:00", "2026-03-08T03:00:00-05:00", 8, "2026-03-08", ""},
+      {"America/Chicago", "2026-11-01T01:30", "2026-11-01T01:30:00-05:00", 6.5, "2026-11-01",
+       "2026-11-01 01:30 comes twice in America/Chicago"},
+      {"Europe/Paris", "2027-03-28T02:30", "2027-03-28T03:30:00+02:00", 1.5, "2027-03-28",
+       "read as 02:30 CET (01:30 UT), shown as 03:30 CEST"},
+      {"Antarctica/Troll", "2026-03-29T02:00", "2026-03-29T04:00:00+02:00", 2, "2026-03-29",
+       "is skipped in Antarctica/Troll"},
+      {"Australia/Lord_Howe", "2026-10-04T02:15", "2026-10-04T02:45:00+11:00", 15.75, "2026-10-03",
+       "is skipped in Australia/Lord_Howe"},
+      {"Australia/Lord_Howe", "2026-04-05T01:45", "2026-04-05T01:45:00+11:00", 14.75, "2026-04-04",
+       "comes twice in Australia/Lord_Howe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.asked);
+    const std::string command = std::string("nuvari convert --date ") + c.asked + " --tz " + c.zone;
+    const testing_support::ProgramRun table = Shell(command), csv = Shell(command + " --csv"),
+                                      json_run = Shell(command + " --json");
+    for (const testing_support::ProgramRun* run : {&table, &csv, &json_run}) {
+      EXPECT_EQ(run->exit_code, 0);
+      if (*c.note == '\0') {
+        EXPECT_EQ(run->error_output, "");
+      } else {
+        EXPECT_TRUE(run->error_output.starts_with("nuvari: --date: ")) << run->error_output;
+        EXPECT_NE(run->error_output.find(c.note), std::string::npos) << run->error_output;
+        EXPECT_EQ(run->error_output.find('\n'), run->error_output.size() - 1);
+      }
+    }
+    const json j = json::parse(json_run.output, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << json_run.output;
+    const json& r = j["results"][0];
+    EXPECT_EQ(r["local_time"], c.local);
+    EXPECT_NEAR(r["greenwich_time"].get<double>(), c.greenwich, 1e-6);  // six decimals
+    EXPECT_EQ(r["greenwich_date"], c.greenwich_date);
+    // The local time less its offset is the Greenwich time.
+    const std::string local = r["local_time"];
+    const int offset = (local[19] == '-' ? -1 : 1) * (std::stoi(local.substr(20, 2)) * 3600 +
+                                                      std::stoi(local.substr(23, 2)) * 60);
+    EXPECT_EQ(((ClockSeconds(local) - offset) % kDay + kDay) % kDay,
+              static_cast<int>(std::lround(c.greenwich * 3600)));
+    EXPECT_NEAR(r["offset_hours"].get<double>(), offset / 3600.0, 1e-9);
+    // The CSV's line holds the JSON's values, and the table shows them.
+    std::istringstream lines(csv.output);
+    std::string header, row;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    EXPECT_TRUE(header.starts_with("local_time,offset_hours,greenwich_date,greenwich_time,"));
+    EXPECT_TRUE(row.starts_with(local + ",")) << row;
+    const std::string shown = local.substr(0, 10) + " " + local.substr(11, 5);
+    EXPECT_NE(table.output.find("local time          " + shown), std::string::npos) << table.output;
+    const int g = static_cast<int>(std::lround(c.greenwich * 60));
+    EXPECT_NE(
+        table.output.find(fmt::format("Greenwich time      {:02}h {:02}m 00s", g / 60, g % 60)),
+        std::string::npos)
+        << table.output;
+  }
+}
+
+// Given as an instant ("now", or a Greenwich time), a time in the hour that comes twice is
+// the instant's own reading, the second one included, and nothing is said.
+TEST_F(NuvariToolTest, AnInstantInTheRepeatedHourKeepsItsOwnReading) {
+  const json from =
+      Answer("nuvari convert --greenwich --date 2026-11-01T07:30 --tz America/Chicago --json");
+  EXPECT_EQ(from["results"][0]["local_time"], "2026-11-01T01:30:00-06:00");
+  EXPECT_NEAR(from["results"][0]["greenwich_time"].get<double>(), 7.5, 1e-9);
+  const json now = Answer("NUVARI_NOW=2026-11-01T07:30Z nuvari moon --place Chicago --json");
+  EXPECT_EQ(now["results"][0]["position_time"], "2026-11-01T01:30:00-06:00");
+  // The run's later days are read at the clock time, which no other day skips.
+  const json run =
+      Answer("NUVARI_NOW=2026-11-01T07:30Z nuvari sun --place Chicago --days 2 --json");
+  EXPECT_EQ(run["results"][1]["position_time"], "2026-11-02T01:30:00-06:00");
+}
+
+// A run at a clock time the zone skips says so once, with the count of the dates after it.
+TEST_F(NuvariToolTest, ARunSaysOnceWhichOfItsClockTimesAreSkipped) {
+  const testing_support::ProgramRun run =
+      Shell("nuvari sun --place Chicago --date 2026-03-07T02:30 --days 400 --csv");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.error_output,
+            "nuvari: --date: 2026-03-08 02:30 is skipped in America/Chicago, where the clocks go "
+            "forward: read as 02:30 CST (08:30 UT), shown as 03:30 CDT (and on 1 more date of the "
+            "run)\n");
+  EXPECT_NE(run.output.find("\n2026-03-08,2026-03-08T03:30:00-05:00,"), std::string::npos);
+  EXPECT_NE(run.output.find("\n2027-03-14,2027-03-14T03:30:00-05:00,"), std::string::npos);
+}
+
+// `nuvari --place list`, as the README has it, with no command; in each of the three forms.
+TEST_F(NuvariToolTest, PlaceListNeedsNoCommandAndComesInEachForm) {
+  const testing_support::ProgramRun table = Shell("nuvari --place list");
+  EXPECT_EQ(table.exit_code, 0) << table.error_output;
+  EXPECT_NE(table.output.find("Chicago            41.88     -87.63  America/Chicago"),
+            std::string::npos)
+      << table.output;
+  const json j = Answer("nuvari --place list --json");
+  ASSERT_TRUE(j["results"].is_array()) << j.dump();
+  EXPECT_EQ(j["results"].size(), 46u);
+  for (const json& p : j["results"]) {
+    const std::string name = p["place"];
+    const testing_support::ProgramRun found =
+        Shell("nuvari convert --place '" + name + "' --date 2026-01-01 --json");
+    ASSERT_EQ(found.exit_code, 0) << name << found.error_output;
+    const json q = json::parse(found.output)["query"];
+    EXPECT_EQ(q["latitude"], p["latitude"]) << name;
+    EXPECT_EQ(q["longitude"], p["longitude"]) << name;
+    EXPECT_EQ(q["zone"], p["zone"]) << name;
+  }
+  EXPECT_EQ(Answer("nuvari sun --place list --json"), j);
+  const testing_support::ProgramRun csv = Shell("nuvari --place list --csv");
+  EXPECT_TRUE(csv.output.starts_with("place,latitude,longitude,zone\nAdelaide,-34.93,138.6,"))
+      << csv.output;
+}
+
+// convert --place takes the city's zone and longitude, as --tz and --lon would.
+TEST_F(NuvariToolTest, ConvertAtAPlaceTakesItsZone) {
+  const json at = Answer("nuvari convert --place Chicago --date 2026-12-23T21:00 --json");
+  const json by =
+      Answer("nuvari convert --tz America/Chicago --lon -87.63 --date 2026-12-23T21:00 --json");
+  EXPECT_EQ(at["results"], by["results"]);
+  EXPECT_EQ(at["results"][0]["local_time"], "2026-12-23T21:00:00-06:00");
+  EXPECT_EQ(at["query"]["place"], "Chicago");
+}
 
 // The run's three forms hold the same days.
 TEST_F(NuvariToolTest, DaysComeAsTableRowsCsvLinesAndJsonItems) {
@@ -451,7 +683,7 @@ TEST_F(NuvariToolTest, TablesFitEightyColumns) {
         "planet all --place Chicago --date 2026-12-23T21:00", "planet mars --place Tokyo --days 3",
         "planet all --place Tokyo --days 2", "star --ra 6h45m --dec -16:43 --place Sydney",
         "sky --place Tokyo --date 2026-12-23T21:00", "sky --lat -89 --lon 0 --date 2026-06-21",
-        "convert --date 2026-12-23T21:00 --lon 10", "chart --ra 1 --dec 2"}) {
+        "convert --date 2026-12-23T21:00 --lon 10", "chart --ra 1 --dec 2", "--place list"}) {
     const testing_support::ProgramRun run =
         Shell(std::string("NUVARI_NOW=2026-12-23T18:00Z nuvari ") + command);
     EXPECT_EQ(run.exit_code, 0) << command << run.error_output;

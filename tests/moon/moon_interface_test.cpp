@@ -50,6 +50,8 @@ struct MoonCase {
   std::array<const char*, kTextOutputs> texts;
 };
 
+void PrintTo(const MoonCase& row, std::ostream* out) { *out << row.name; }
+
 const MoonCase kCases[] = {
     {"Demonstration",
      "12/23/1997",

@@ -36,6 +36,8 @@ struct SunCase {
   std::array<const char*, kTextOutputs> texts;  // UTF-8; kKept where the call leaves the text
 };
 
+void PrintTo(const SunCase& row, std::ostream* out) { *out << row.name; }
+
 const SunCase kCases[] = {
     {"Demonstration",
      "12/23/1997",

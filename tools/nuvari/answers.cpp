@@ -213,6 +213,44 @@ double Lagrange(const std::vector<double>& x, const std::vector<double>& y, doub
   return sum;
 }
 
+local_days FirstDay(const Options& o) {
+  return local_days{date::sys_days{o.when.date}.time_since_epoch()};
+}
+
+// The instant of a local day at the clock time asked for (or `default_time`): the instant
+// given, on the first day, when it was given as one.
+sys_seconds InstantOn(const Options& o, local_days day, minutes default_time) {
+  if (o.instant && day == FirstDay(o)) return *o.instant;
+  return o.zone.ToGreenwich(local_seconds{day} + o.when.time.value_or(default_time));
+}
+
+// What standard error says of the run's clock time on the days the zone skips it or has it
+// twice: the first such day of each kind, and how many more.
+std::vector<std::string> ClockWarnings(const Options& o, minutes default_time) {
+  std::optional<local_seconds> skipped, twice;
+  int more_skipped = 0, more_twice = 0;
+  const minutes time = o.when.time.value_or(default_time);
+  for (int i = 0; i < o.days; ++i) {
+    const local_days day = FirstDay(o) + date::days{i};
+    if (i == 0 && o.instant) continue;
+    const local_seconds local{day + time};
+    switch (o.zone.Read(local).occurs) {
+      case Zone::Occurs::kOnce:
+        break;
+      case Zone::Occurs::kSkipped:
+        skipped ? void(++more_skipped) : void(skipped = local);
+        break;
+      case Zone::Occurs::kTwice:
+        twice ? void(++more_twice) : void(twice = local);
+        break;
+    }
+  }
+  std::vector<std::string> lines;
+  if (skipped) lines.push_back(ClockNote(o.zone, *skipped, more_skipped));
+  if (twice) lines.push_back(ClockNote(o.zone, *twice, more_twice));
+  return lines;
+}
+
 class Observer {
  public:
   Observer(const Options& o, Nuvari1& object) : o_(o), object_(object), clock_{o.zone} {}
@@ -221,10 +259,8 @@ class Observer {
   Nuvari1& object() { return object_; }
   const Clock& clock() const { return clock_; }
 
-  // The instant of a local day at the clock time asked for (or `default_time`).
   sys_seconds InstantOn(local_days day, minutes default_time) const {
-    const minutes t = o_.when.time.value_or(default_time);
-    return o_.zone.ToGreenwich(local_seconds{day} + t);
+    return nuvari_cli::InstantOn(o_, day, default_time);
   }
 
   const SunAnswer& SunOn(sys_days g) {
@@ -722,10 +758,6 @@ Json Query(const Options& o) {
   return q;
 }
 
-local_days FirstDay(const Options& o) {
-  return local_days{date::sys_days{o.when.date}.time_since_epoch()};
-}
-
 void Title(Report& report, const Options& o, const std::string& what) {
   const local_days first = FirstDay(o);
   std::string when = DateText(first);
@@ -770,12 +802,16 @@ Report ConvertAnswer(const Options& o, Nuvari1& object) {
     return report;
   }
   const local_days day = FirstDay(o);
-  const minutes time = o.when.time.value_or(minutes{0});
-  const local_seconds local = local_seconds{day} + time;
-  const sys_seconds instant = o.zone.ToGreenwich(local);
+  const minutes asked = o.when.time.value_or(minutes{0});
+  const sys_seconds instant = InstantOn(o, day, minutes{0});
+  report.warnings = ClockWarnings(o, minutes{0});
+  // The clock as it reads at that instant: a time the clocks skip is shown as the time it
+  // becomes (02:30 CST as 03:30 CDT), and the method is given that with its offset.
+  const local_seconds local = date::floor<minutes>(o.zone.ToLocal(instant));
+  const local_days local_day = date::floor<date::days>(local);
   const double offset_hours = static_cast<double>(o.zone.OffsetAt(instant).count()) / 3600;
-  const date::year_month_day ymd{date::floor<date::days>(local)};
-  const date::hh_mm_ss<minutes> hm{time};
+  const date::year_month_day ymd{local_day};
+  const date::hh_mm_ss<minutes> hm{date::floor<minutes>(local - local_day)};
   const GreenwichTime g = object.ToGreenwich(
       static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
       static_cast<int>(unsigned(ymd.day())), static_cast<int>(hm.hours().count()),
@@ -788,7 +824,7 @@ Report ConvertAnswer(const Options& o, Nuvari1& object) {
   const double gst = object.SiderealFromUniversal(ut, gy, gm, gd);
 
   report.heading.push_back(
-      fmt::format("{} {} in {}", DateText(day), ClockText(time, false), o.zone.name()));
+      fmt::format("{} {} in {}", DateText(day), ClockText(asked, false), o.zone.name()));
   r.Add(
       Text("local_time", "local time", LocalText(local, false, ' '), o.zone.Abbreviation(instant)));
   r.fields.back().data = clock.Iso(instant);
@@ -860,7 +896,26 @@ std::string PhaseName(double illuminated_percent, bool waxing) {
   return waxing ? "waxing gibbous" : "waning gibbous";
 }
 
+Report PlaceList() {
+  Report report;
+  report.command = "place list";
+  report.query = Json::object();
+  report.as_rows = true;
+  report.heading.push_back(
+      "The built-in places: latitude north and longitude east in degrees, and the zone.");
+  for (const Place& p : Places()) {
+    Record r;
+    r.Add(Text("place", "place", std::string(p.name), "", "place"));
+    r.Add(Number("latitude", "latitude", p.latitude, 2, "degrees", "latitude"));
+    r.Add(Number("longitude", "longitude", p.longitude, 2, "degrees", "longitude"));
+    r.Add(Text("zone", "zone", std::string(p.zone), "", "zone"));
+    report.records.push_back(std::move(r));
+  }
+  return report;
+}
+
 Report Answer(const Options& o, Nuvari1& object) {
+  if (o.command == Command::kPlaces) return PlaceList();
   if (o.command == Command::kConvert) return ConvertAnswer(o, object);
   Report report;
   report.query = Query(o);
@@ -888,12 +943,14 @@ Report Answer(const Options& o, Nuvari1& object) {
   switch (o.command) {
     case Command::kSun:
       report.command = "sun";
+      report.warnings = ClockWarnings(o, std::chrono::hours{12});
       Title(report, o, "The Sun");
       for (int i = 0; i < o.days; ++i) report.records.push_back(SunDay(w, first + date::days{i}));
       SunNotes(report);
       break;
     case Command::kMoon:
       report.command = "moon";
+      report.warnings = ClockWarnings(o, std::chrono::hours{12});
       Title(report, o, "The Moon");
       for (int i = 0; i < o.days; ++i) report.records.push_back(MoonDay(w, first + date::days{i}));
       for (const Record& r : report.records) {
@@ -913,6 +970,7 @@ Report Answer(const Options& o, Nuvari1& object) {
       break;
     case Command::kPlanet: {
       report.command = "planet";
+      report.warnings = ClockWarnings(o, minutes{0});
       Title(report, o, o.planet == 0 ? "The planets" : kPlanetNames[o.planet - 1]);
       const bool all = o.planet == 0;
       report.as_rows = all;
@@ -940,6 +998,7 @@ Report Answer(const Options& o, Nuvari1& object) {
     }
     case Command::kSky: {
       report.command = "sky";
+      report.warnings = ClockWarnings(o, minutes{0});
       report.as_rows = true;
       const sys_seconds instant = w.InstantOn(first, minutes{0});
       const GreenwichMinute at = MinuteOf(instant);

@@ -11,6 +11,9 @@ namespace nuvari_cli {
 
 Report Answer(const Options& options, Nuvari1& object);
 
+// The built-in cities (--place list), which need no object.
+Report PlaceList();
+
 // The name of the Moon's phase from its illuminated percentage and whether it is waxing.
 std::string PhaseName(double illuminated_percent, bool waxing);
 

@@ -3,7 +3,7 @@
 // through the component layer and called through its function table. Every call is made in
 // Greenwich time (zone 0, Greenwich date and clock time), west longitude with PWE "W", standard
 // time, month-first date texts and never the system clock, so that no local convention of the
-// methods (the date on which sidereal time is taken, the rounding of a half-hour zone) enters.
+// methods (the date on which sidereal time is taken) enters.
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -19,7 +19,8 @@ struct InputError {
   std::string message;  // the whole message, naming the field and the expected form
 };
 
-enum class Command { kSun, kMoon, kPlanet, kStar, kSky, kConvert, kChart };
+// kPlaces: the table of the built-in cities (--place list).
+enum class Command { kSun, kMoon, kPlanet, kStar, kSky, kConvert, kChart, kPlaces };
 enum class Format { kTable, kJson, kCsv };
 
 using Minutes = std::chrono::time_point<std::chrono::system_clock, std::chrono::minutes>;
@@ -37,8 +38,17 @@ class Zone {
   std::chrono::seconds OffsetAt(date::sys_seconds instant) const;
   // The abbreviation in force at the instant ("CST", "CDT"), or the offset for a fixed zone.
   std::string Abbreviation(date::sys_seconds instant) const;
-  // The Greenwich instant of a local clock time (in a gap of daylight saving, the clock time
-  // is read with the offset before the change).
+  // How a local clock time is read: once, or skipped (in the gap when the clocks go forward,
+  // read with the offset before the change: 02:30 CST, which is 03:30 CDT), or twice (in the
+  // hour the clocks go back, the first reading: 01:30 CDT, not 01:30 CST).
+  enum class Occurs { kOnce, kSkipped, kTwice };
+  struct Reading {
+    date::sys_seconds instant;
+    Occurs occurs = Occurs::kOnce;
+    std::string before, after;  // the abbreviations either side of the change
+  };
+  Reading Read(date::local_seconds local) const;
+  // The Greenwich instant of a local clock time, as Read gives it.
   date::sys_seconds ToGreenwich(date::local_seconds local) const;
   date::local_seconds ToLocal(date::sys_seconds instant) const;
 
@@ -58,6 +68,8 @@ struct Place {
 const std::vector<Place>& Places();
 // The city named (letter case, spaces and '_' or '-' between words do not count), or null.
 const Place* FindPlace(std::string_view name);
+// The city whose name is nearest a near miss ("Chicgo"), or null.
+const Place* NearestPlace(std::string_view name);
 
 // When: a local date, with a clock time or without one.
 struct When {
@@ -79,6 +91,9 @@ struct Options {
   Zone zone = Zone::Fixed(std::chrono::minutes{0}, "UTC");
   When when;
   bool now = false;  // the instant is "now" (the clock time is the current one)
+  // The first day's instant when it was given as one ("now", --greenwich): a local clock time
+  // that comes twice cannot tell which is meant.
+  std::optional<date::sys_seconds> instant;
   int days = 1;
   std::string plot;  // a PNG file to draw the run into, or empty
   // planet: 1..8, or 0 for all of them
@@ -118,6 +133,12 @@ double ReadRightAscension(std::string_view field, std::string_view text);  // ho
 double ReadDeclination(std::string_view field, std::string_view text);     // degrees
 double ReadClockHours(std::string_view field, std::string_view text);      // HH:MM[:SS]
 double ReadNumber(std::string_view field, std::string_view text);
+// A file to write: not empty, not a folder or a device, in a folder that exists.
+std::string ReadPlotFile(std::string_view field, std::string_view text);
 date::sys_seconds ReadNow(std::string_view text);
+
+// One line for standard error when a local clock time the answer takes is skipped or comes
+// twice in the zone (what it was read as), else empty. `later` more dates of a run do the same.
+std::string ClockNote(const Zone& zone, date::local_seconds local, int later);
 
 }  // namespace nuvari_cli

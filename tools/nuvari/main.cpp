@@ -10,21 +10,6 @@
 #include "tools/nuvari/inputs.h"
 #include "tools/nuvari/plot.h"
 
-// As in autocall: the server library is loaded and unloaded with the object, and the leak
-// checker of the address-sanitizer build misreads the thread-local blocks that go with it.
-#if defined(__SANITIZE_ADDRESS__)
-#define NUVARI_CLI_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NUVARI_CLI_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef NUVARI_CLI_ADDRESS_SANITIZER
-extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-  return "intercept_tls_get_addr=0";
-}
-#endif
-
 namespace {
 
 int Run(int argc, char** argv) {
@@ -40,12 +25,17 @@ int Run(int argc, char** argv) {
 
   nuvari_cli::Report report;
   try {
-    nuvari_cli::Nuvari1 object;
-    report = nuvari_cli::Answer(options, object);
+    if (options.command == nuvari_cli::Command::kPlaces) {
+      report = nuvari_cli::PlaceList();
+    } else {
+      nuvari_cli::Nuvari1 object;
+      report = nuvari_cli::Answer(options, object);
+    }
   } catch (const nuvari_cli::CallError& e) {
     std::fprintf(stderr, "nuvari: %s\n", e.what());
     return 1;
   }
+  for (const std::string& line : report.warnings) std::fprintf(stderr, "%s\n", line.c_str());
   std::string text;
   switch (options.format) {
     case nuvari_cli::Format::kTable:
