@@ -431,7 +431,7 @@ void Put(component::Dispatch* object, const std::string& name, py::handle value)
   Host& host = Host::Get();
   const Member* setter = host.Find(object, name, true);
   if (setter == nullptr || setter->params.empty()) {
-    throw py::attribute_error("nuvari1 has no property '" + name + "' to assign");
+    throw py::type_error("nuvari1 has no property '" + name + "' to assign");
   }
   Variable v(setter->params[0].first, name);
   v.Set(value);
