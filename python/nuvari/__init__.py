@@ -127,7 +127,11 @@ def _instant(when) -> _dt.datetime:
         import numpy
         if numpy.isnat(when):
             raise ValueError("NaT is not an instant")
-        micros = int(when.astype("datetime64[us]").astype("int64"))
+        try:
+            micros = int(_datetime64_micros(numpy.asarray(when)).reshape(-1)[0])
+        except ValueError:
+            raise ValueError("the instant %s is outside the almanac's range: give an instant "
+                             "(UT) of the years 1600 to 2500" % (when,)) from None
         return _EPOCH + _dt.timedelta(microseconds=micros)
     if isinstance(when, _dt.date):
         raise TypeError("a date is not an instant: give an aware datetime, such as "
@@ -514,12 +518,29 @@ def position(body, when, place: Optional[Place] = None, *, refraction: bool = Fa
     return _almanac.position(body, when, core, bool(refraction))
 
 
+def _datetime64_micros(array):
+    """Microseconds since 1970 (int64, flat) of an array of datetime64 of any unit; NaT stays
+    NaT. An instant that microseconds cannot count (beyond some 290,000 years) is refused
+    rather than wrapped around into another instant."""
+    import numpy
+    micros = numpy.ascontiguousarray(array.astype("datetime64[us]")).reshape(-1)
+    unit = numpy.datetime_data(array.dtype)[0]
+    if unit in ("Y", "M", "W", "D", "h", "m", "s", "ms", "generic"):
+        back = micros.astype(array.dtype)
+        wrapped = (back != array.reshape(-1)) & ~numpy.isnat(array.reshape(-1))
+        if wrapped.any():
+            index = int(numpy.argmax(wrapped))
+            raise ValueError("instant %d of the array, %s, is outside the almanac's range: give "
+                             "instants (UT) of the years 1600 to 2500"
+                             % (index, array.reshape(-1)[index]))
+    return micros.view("int64")
+
+
 def _micros_array(times):
     import numpy
     array = numpy.asarray(times)
     if array.dtype.kind == "M":
-        return numpy.ascontiguousarray(array.astype("datetime64[us]")).reshape(-1).view("int64"), \
-            array.shape
+        return _datetime64_micros(array), array.shape
     if array.dtype.kind == "O" or (array.size == 0 and array.dtype.kind in "fiu"):
         flat = array.reshape(-1)
         micros = numpy.fromiter((_micros(t) for t in flat), dtype=numpy.int64, count=flat.size)
