@@ -10,21 +10,6 @@
 #include "tools/nuvari/inputs.h"
 #include "tools/nuvari/plot.h"
 
-// As in autocall: the server library is loaded and unloaded with the object, and the leak
-// checker of the address-sanitizer build misreads the thread-local blocks that go with it.
-#if defined(__SANITIZE_ADDRESS__)
-#define NUVARI_CLI_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NUVARI_CLI_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef NUVARI_CLI_ADDRESS_SANITIZER
-extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-  return "intercept_tls_get_addr=0";
-}
-#endif
-
 namespace {
 
 int Run(int argc, char** argv) {
