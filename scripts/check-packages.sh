@@ -127,6 +127,18 @@ else
     fail "the first example of docs/python.md prints '$docs_output', the page says '$docs_answer'"
 fi
 
+# The package's pytest suite against the installed package, the installed server (registered
+# above) and the installed autocall.
+if ! (cd "$scratch" && PYTHONPATH="$root/$python_dir" PYTHONDONTWRITEBYTECODE=1 \
+        NUVARI_AUTOCALL="$root/usr/bin/autocall" /usr/bin/python3 -m pytest -q -p no:cacheprovider \
+        "$source_dir/python/tests" > "$scratch/pytest.log" 2>&1); then
+  tail -n 30 "$scratch/pytest.log" >&2
+  fail "the package's tests fail against the installed package"
+fi
+grep -q "^$root/$python_dir/nuvari/__init__.py\$" <(cd "$scratch" && PYTHONPATH="$root/$python_dir" \
+  /usr/bin/python3 -c 'import nuvari; print(nuvari.__file__)' 2> /dev/null) ||
+  fail "the tests did not import the installed package"
+
 # pkg-config and a C host.
 export PKG_CONFIG_PATH=$root/usr/$libdir/pkgconfig
 [ "$(pkg-config --modversion nuvari)" = "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||

@@ -69,7 +69,8 @@ class PlaceCore {
             int offset_minutes) {
     place_.latitude_deg = latitude;
     place_.east_longitude_deg = longitude;
-    place_.zone = zone_name ? na::Zone::Named(*zone_name) : na::Zone::Fixed(minutes{offset_minutes});
+    place_.zone =
+        zone_name ? na::Zone::Named(*zone_name) : na::Zone::Fixed(minutes{offset_minutes});
     // The almanac checks a place where it uses one: a horizon at one instant checks it now.
     TheAlmanac()->HorizontalOf(na::Body::kSun, place_, na::Instant{});
   }
@@ -107,7 +108,8 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 std::string BodyNames() {
   std::string names;
-  for (const na::Body b : na::kBodies) names += std::string(names.empty() ? "" : ", ") + na::NameOf(b);
+  for (const na::Body b : na::kBodies)
+    names += std::string(names.empty() ? "" : ", ") + na::NameOf(b);
   return names;
 }
 
@@ -199,7 +201,8 @@ py::object BodyName(const Target& t, py::handle given) {
   static std::array<py::object, na::kBodies.size()>* names = [] {
     auto* made = new std::array<py::object, na::kBodies.size()>();
     for (std::size_t i = 0; i < na::kBodies.size(); ++i) {
-      (*made)[i] = py::reinterpret_steal<py::object>(PyUnicode_InternFromString(na::NameOf(na::kBodies[i])));
+      (*made)[i] =
+          py::reinterpret_steal<py::object>(PyUnicode_InternFromString(na::NameOf(na::kBodies[i])));
     }
     return made;
   }();
@@ -263,8 +266,10 @@ void PositionsOfSpan(const na::Almanac& almanac, const Target& t, const na::Plac
 unsigned ThreadsFor(std::size_t count, std::optional<int> requested) {
   constexpr std::size_t kPerThread = 8192;
   if (requested) {
-    if (*requested < 1) throw py::value_error("threads must be 1 or more, not " + std::to_string(*requested));
-    return static_cast<unsigned>(std::min<std::size_t>(static_cast<std::size_t>(*requested), std::max<std::size_t>(count, 1)));
+    if (*requested < 1)
+      throw py::value_error("threads must be 1 or more, not " + std::to_string(*requested));
+    return static_cast<unsigned>(std::min<std::size_t>(static_cast<std::size_t>(*requested),
+                                                       std::max<std::size_t>(count, 1)));
   }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   return static_cast<unsigned>(std::clamp<std::size_t>(count / kPerThread, 1, cores));
@@ -335,7 +340,8 @@ std::int64_t SecondsOf(na::Seconds t) { return t.time_since_epoch().count(); }
 py::tuple DayTuple(const na::Day& d) {
   py::list events;
   for (const na::Event& e : d.events) {
-    events.append(py::make_tuple(na::NameOf(e.kind), SecondsOf(e.time), e.altitude_deg, e.azimuth_deg));
+    events.append(
+        py::make_tuple(na::NameOf(e.kind), SecondsOf(e.time), e.altitude_deg, e.azimuth_deg));
   }
   return py::make_tuple(static_cast<int>(d.date.year()), static_cast<unsigned>(d.date.month()),
                         static_cast<unsigned>(d.date.day()), SecondsOf(d.start), SecondsOf(d.end),
@@ -348,7 +354,8 @@ constexpr int kMostDays = 366 * 100;
 // A date from its numbers; one that does not exist stays one that does not exist (month or day
 // 0), for the almanac's check to refuse with its message.
 year_month_day DateOf(int y, int m, int d) {
-  if (y < -32767 || y > 32767) throw py::value_error("the year " + std::to_string(y) + " is out of range");
+  if (y < -32767 || y > 32767)
+    throw py::value_error("the year " + std::to_string(y) + " is out of range");
   const unsigned mm = m >= 1 && m <= 12 ? static_cast<unsigned>(m) : 0;
   const unsigned dd = d >= 1 && d <= 31 ? static_cast<unsigned>(d) : 0;
   return year{y} / month{mm} / day{dd};
@@ -368,7 +375,8 @@ py::list Days(py::handle body, const PlaceCore& place, int y, int m, int d, int 
     if (t.is_star) {
       // The almanac has runs of days for its bodies; a star's are its days one by one.
       for (int i = 0; i < count; ++i) {
-        days.push_back(almanac->DayOf(t.star, place.place(), sys_days{first} + std::chrono::days{i}));
+        days.push_back(
+            almanac->DayOf(t.star, place.place(), sys_days{first} + std::chrono::days{i}));
       }
     } else {
       days = almanac->Days(t.body, place.place(), first, count);
@@ -390,7 +398,8 @@ py::list MoonPhases(std::int64_t from, std::int64_t to) {
     found = TheAlmanac()->MoonPhases(InstantOfArgument(from), InstantOfArgument(to));
   }
   py::list result;
-  for (const na::MoonPhase& p : found) result.append(py::make_tuple(na::NameOf(p.kind), SecondsOf(p.time)));
+  for (const na::MoonPhase& p : found)
+    result.append(py::make_tuple(na::NameOf(p.kind), SecondsOf(p.time)));
   return result;
 }
 
@@ -401,36 +410,39 @@ py::list Seasons(std::int64_t from, std::int64_t to) {
     found = TheAlmanac()->Seasons(InstantOfArgument(from), InstantOfArgument(to));
   }
   py::list result;
-  for (const na::Season& s : found) result.append(py::make_tuple(na::NameOf(s.kind), SecondsOf(s.time)));
+  for (const na::Season& s : found)
+    result.append(py::make_tuple(na::NameOf(s.kind), SecondsOf(s.time)));
   return result;
 }
 
 py::list Phenomena(std::int64_t from, std::int64_t to, py::handle body) {
   std::optional<Target> planet;
   if (!body.is_none()) planet = TargetOf(body);
-  if (planet && planet->is_star) throw py::value_error("a star has no phenomena: name a planet, Mercury to Pluto");
+  if (planet && planet->is_star)
+    throw py::value_error("a star has no phenomena: name a planet, Mercury to Pluto");
   std::vector<na::Phenomenon> found;
   {
     py::gil_scoped_release unlocked;
     const std::shared_ptr<const na::Almanac> almanac = TheAlmanac();
-    found = planet ? almanac->Phenomena(planet->body, InstantOfArgument(from), InstantOfArgument(to))
-                   : almanac->Phenomena(InstantOfArgument(from), InstantOfArgument(to));
+    found = planet
+                ? almanac->Phenomena(planet->body, InstantOfArgument(from), InstantOfArgument(to))
+                : almanac->Phenomena(InstantOfArgument(from), InstantOfArgument(to));
   }
   py::list result;
   for (const na::Phenomenon& p : found) {
-    result.append(py::make_tuple(na::NameOf(p.body), na::NameOf(p.kind), SecondsOf(p.time), p.elongation_deg));
+    result.append(py::make_tuple(na::NameOf(p.body), na::NameOf(p.kind), SecondsOf(p.time),
+                                 p.elongation_deg));
   }
   return result;
 }
 
 void RegisterRecords(py::handle position, py::handle star) {
-  PositionRecord().Bind(position,
-                        {"body", "time", "ra_hours", "dec_deg", "ecliptic_longitude_deg",
-                         "ecliptic_latitude_deg", "distance_au", "distance_km",
-                         "angular_diameter_deg", "horizontal_parallax_deg", "illuminated_fraction",
-                         "elongation_deg", "phase_angle_deg", "magnitude",
-                         "heliocentric_longitude_deg", "heliocentric_latitude_deg",
-                         "radius_vector_au", "altitude_deg", "azimuth_deg"});
+  PositionRecord().Bind(
+      position, {"body", "time", "ra_hours", "dec_deg", "ecliptic_longitude_deg",
+                 "ecliptic_latitude_deg", "distance_au", "distance_km", "angular_diameter_deg",
+                 "horizontal_parallax_deg", "illuminated_fraction", "elongation_deg",
+                 "phase_angle_deg", "magnitude", "heliocentric_longitude_deg",
+                 "heliocentric_latitude_deg", "radius_vector_au", "altitude_deg", "azimuth_deg"});
   star.inc_ref();
   StarType() = star;
 }
@@ -465,7 +477,8 @@ PYBIND11_MODULE(_almanac, m) {
   m.def("phenomena", &np::Phenomena);
   m.def("microseconds", [](py::handle when) { return np::MicrosecondsOf(when.ptr()); });
   m.def("delta_t", [](std::int64_t us) { return nuvari::almanac::DeltaT(np::InstantOf(us)); });
-  m.def("day_number", [](std::int64_t us) { return nuvari::almanac::DayNumber(np::InstantOf(us)); });
+  m.def("day_number",
+        [](std::int64_t us) { return nuvari::almanac::DayNumber(np::InstantOf(us)); });
   m.def("sidereal_hours", [](std::int64_t us, double east_longitude) {
     return nuvari::almanac::LocalSiderealHours(np::InstantOf(us), east_longitude);
   });

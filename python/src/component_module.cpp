@@ -1,12 +1,12 @@
 // nuvari._component: the members of nuvari1 called late-bound, as autocall calls them: the class
 // by its programmatic identifier through the component layer, the member and its parameters by
 // name (GetIDsOfNames), and every parameter passed to Invoke as a named by-reference variable of
-// the type that the type description declares. The outputs come back by name.
+// the type that the type description declares (autocall's variables). The outputs come back by
+// name.
 #include <Python.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -23,6 +23,7 @@
 #include "platform/component/text.h"
 #include "platform/component/type_info.h"
 #include "platform/component/variant.h"
+#include "tools/autocall/json_values.h"
 
 namespace nuvari_python {
 namespace {
@@ -83,58 +84,16 @@ py::str TextOf(std::u16string_view text) {
 
 // A float as the double that its own shortest text reads as (as autocall writes it).
 double FloatAsShortestDouble(float value) {
-  if (!std::isfinite(value)) return static_cast<double>(value);
-  char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  if (ec != std::errc()) return static_cast<double>(value);
-  double shortest = 0.0;
-  std::from_chars(text, end, shortest);
-  return shortest;
+  const autocall::Json shortest = autocall::FloatJson(value);
+  return shortest.is_number() ? shortest.get<double>() : static_cast<double>(value);
 }
 
-// One parameter's variable, of its declared type; owns its text and object.
-struct Variable {
-  VarType type = VarType::kEmpty;
-  std::string name;
-  double number = 0.0;
-  float single = 0.0f;
-  std::int16_t whole = 0;
-  component::TextPtr text = nullptr;
-  component::Dispatch* object = nullptr;
-
-  Variable(VarType t, std::string n) : type(t), name(std::move(n)) {}
-  Variable(const Variable&) = delete;
-  Variable& operator=(const Variable&) = delete;
-  Variable(Variable&& other) noexcept
-      : type(other.type),
-        name(std::move(other.name)),
-        number(other.number),
-        single(other.single),
-        whole(other.whole),
-        text(std::exchange(other.text, nullptr)),
-        object(std::exchange(other.object, nullptr)) {}
-  ~Variable() {
-    component::TextFree(text);
-    if (object != nullptr) object->Release();
-  }
-
-  component::Variant Reference() {
-    switch (type) {
-      case VarType::kDouble:
-        return component::VariantRef(&number);
-      case VarType::kFloat:
-        return component::VariantRef(&single);
-      case VarType::kInt16:
-        return component::VariantRef(&whole);
-      case VarType::kBool:
-        return component::VariantRefBool(&whole);
-      case VarType::kText:
-        return component::VariantRef(&text);
-      case VarType::kObject:
-        return component::VariantRef(&object);
-      default:
-        return component::Variant();
-    }
+// One parameter's variable: autocall's (of the declared type, owning its text and object, with
+// its by-reference variant), set from a Python value and read back as one.
+struct Variable : autocall::Variable {
+  Variable(VarType t, std::string n) {
+    type = t;
+    name = std::move(n);
   }
 
   [[noreturn]] void Mismatch(py::handle value, const char* expected) const {
@@ -174,8 +133,9 @@ struct Variable {
       Mismatch(value, "a whole number from -32768 to 32767");
     }
     if (d < -32768.0 || d > 32767.0) {
-      throw py::value_error("argument '" + name +
-                            "' lies outside -32768..32767; it must be a whole number in that range");
+      throw py::value_error(
+          "argument '" + name +
+          "' lies outside -32768..32767; it must be a whole number in that range");
     }
     return static_cast<std::int16_t>(d);
   }
@@ -287,7 +247,8 @@ class Host {
       component::Guid class_id;
       HResult hr = component::ClassIdFromProgId(kProgId, &class_id);
       if (component::Failed(hr)) {
-        throw Refused{hr, "other", ErrorText("the class " + std::string(kProgId) + " is not registered")};
+        throw Refused{hr, "other",
+                      ErrorText("the class " + std::string(kProgId) + " is not registered")};
       }
       hr = component::GetClassObject(class_id, component::ClassFactory::kIid, factory_.PutVoid());
       if (component::Failed(hr)) throw Refused{hr, "other", ErrorText("cannot create the object")};
@@ -444,8 +405,8 @@ void Put(component::Dispatch* object, const std::string& name, py::handle value)
   component::DispatchParams params{&argument, &named, 1, 1};
   component::ExceptionInfo exception;
   std::uint32_t arg_error = 0;
-  const HResult hr = object->Invoke(setter->dispid, component::kInvokePropertyPut, &params,
-                                    nullptr, &exception, &arg_error);
+  const HResult hr = object->Invoke(setter->dispid, component::kInvokePropertyPut, &params, nullptr,
+                                    &exception, &arg_error);
   component::VariantClear(argument);
   if (component::Failed(hr)) {
     std::vector<Variable> none;

@@ -3,6 +3,9 @@ NUVARI_BUILD_DIR set, from which the component's tests take the server, regcompo
 autocall; by hand:
 
     NUVARI_BUILD_DIR=build/dev PYTHONPATH=build/dev/python /usr/bin/python3 -m pytest python/tests
+
+Against an installation (scripts/check-packages.sh), COMPONENT_REGISTRY names the store where
+the installed server is registered and NUVARI_AUTOCALL the installed autocall.
 """
 import os
 import pathlib
@@ -42,7 +45,10 @@ def registered(tmp_path_factory):
 
 @pytest.fixture(scope="session")
 def autocall(registered):
+    if "NUVARI_AUTOCALL" in os.environ:
+        return os.environ["NUVARI_AUTOCALL"]
     build = build_dir()
     if build is None:
-        pytest.fail("set NUVARI_BUILD_DIR to the build tree, whose bin/autocall the tests compare with")
+        pytest.fail("set NUVARI_BUILD_DIR to the build tree, whose bin/autocall the tests compare "
+                    "with, or NUVARI_AUTOCALL to an autocall")
     return str(build / "bin" / "autocall")
