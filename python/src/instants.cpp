@@ -33,10 +33,10 @@ std::int64_t MicrosecondsOfDelta(PyObject* delta) {
 // The clock reading of a datetime, as microseconds since 1970-01-01 00:00 of that clock.
 std::int64_t ClockMicroseconds(PyObject* when) {
   using namespace std::chrono;
-  const sys_days day{year{PyDateTime_GET_YEAR(when)} /
-                     month{static_cast<unsigned>(PyDateTime_GET_MONTH(when))} /
-                     static_cast<unsigned>(PyDateTime_GET_DAY(when))};
-  return (static_cast<std::int64_t>(day.time_since_epoch().count()) * 86400 +
+  const sys_days date{year{PyDateTime_GET_YEAR(when)} /
+                      month{static_cast<unsigned>(PyDateTime_GET_MONTH(when))} /
+                      std::chrono::day{static_cast<unsigned>(PyDateTime_GET_DAY(when))}};
+  return (static_cast<std::int64_t>(date.time_since_epoch().count()) * 86400 +
           PyDateTime_DATE_GET_HOUR(when) * 3600 + PyDateTime_DATE_GET_MINUTE(when) * 60 +
           PyDateTime_DATE_GET_SECOND(when)) *
              1000000 +

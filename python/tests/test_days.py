@@ -142,3 +142,19 @@ def test_a_star_has_days_of_its_own():
     day = nuvari.body_day(sirius, CHICAGO, "2027-01-01")
     assert day.body == "Sirius" and {e.kind for e in day.events} == {"rise", "transit", "set"}
     assert nuvari.body_days(sirius, CHICAGO, "2027-01-01", "2027-01-03")[0] == day
+
+
+@pytest.mark.parametrize("clock,fold,utc", [
+    ("2027-03-14T02:30", 0, "2027-03-14T08:30"),  # in the spring gap: read with the offset before
+    ("2027-03-14T02:30", 1, "2027-03-14T07:30"),  # ... or, with fold=1, the offset after
+    ("2027-11-07T01:30", 0, "2027-11-07T06:30"),  # in the autumn overlap: the first 01:30
+    ("2027-11-07T01:30", 1, "2027-11-07T07:30"),  # ... and the second
+], ids=["gap", "gap_fold", "overlap_first", "overlap_second"])
+def test_clock_times_in_a_gap_or_an_overlap_are_the_instants_python_gives(clock, fold, utc):
+    chicago = zoneinfo.ZoneInfo("America/Chicago")
+    local = dt.datetime.fromisoformat(clock).replace(tzinfo=chicago, fold=fold)
+    same = dt.datetime.fromisoformat(utc).replace(tzinfo=UTC)
+    assert local.astimezone(UTC) == same
+    a, b = nuvari.position("Moon", local, CHICAGO), nuvari.position("Moon", same, CHICAGO)
+    assert (a.ra_hours, a.altitude_deg, a.azimuth_deg) == (b.ra_hours, b.altitude_deg, b.azimuth_deg)
+    assert nuvari.moon_phases(local, "2027-12-01") == nuvari.moon_phases(same, "2027-12-01")
