@@ -3,8 +3,8 @@
     >>> import nuvari
     >>> chicago = nuvari.Place(41.88, -87.63, "America/Chicago")
     >>> day = nuvari.sun_day(chicago, "2027-01-01")
-    >>> day.rise, day.set
-    (datetime.datetime(2027, 1, 1, 7, 18, 31, tzinfo=zoneinfo.ZoneInfo(key='America/Chicago')), ...)
+    >>> print(day.rise, day.set)
+    2027-01-01 07:18:11-06:00 2027-01-01 16:30:09-06:00
 
 Conventions, everywhere in the package:
 

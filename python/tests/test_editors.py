@@ -1,8 +1,12 @@
-"""The type stubs that editors complete from name what the package has: every public name of
-nuvari and nuvari.component, and every field of the records."""
+"""What editors and readers see: the type stubs name every public name of nuvari and
+nuvari.component and every field of the records, and the modules' examples print what they
+say."""
 import ast
 import dataclasses
+import doctest
 import pathlib
+
+import pytest
 
 import nuvari
 from nuvari import component
@@ -34,3 +38,13 @@ def test_the_stubs_give_each_record_its_fields_in_order():
                    nuvari.Position, nuvari.Positions, nuvari.MoonPhase, nuvari.Season,
                    nuvari.Phenomenon):
         assert fields[record.__name__] == [f.name for f in dataclasses.fields(record)], record
+
+
+@pytest.mark.parametrize("module", [nuvari, component], ids=["nuvari", "component"])
+def test_the_modules_examples_print_what_they_say(module, registered):
+    finder = doctest.DocTestFinder(recurse=False)
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    for test in finder.find(module):
+        runner.run(test)
+    result = runner.summarize(verbose=False)
+    assert result.attempted > 0 and result.failed == 0
