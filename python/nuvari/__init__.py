@@ -75,9 +75,11 @@ def _zone(tz) -> Tuple[_dt.tzinfo, Optional[str], int]:
         raise TypeError("tz must be an IANA zone name, a ZoneInfo, a datetime.timezone, a "
                         "timedelta or hours east of Greenwich, not %s" % type(tz).__name__)
     if isinstance(tz, numbers.Real):
-        if not math.isfinite(tz):
-            raise ValueError("an offset of %r hours names no zone" % (tz,))
-        tz = _dt.timedelta(hours=float(tz))
+        hours = _finite_or_infinite(tz)
+        if not math.isfinite(hours) or abs(hours) >= 24:
+            raise ValueError("an offset of %r hours names no zone: give hours east of Greenwich, "
+                             "-18 to 18" % (tz,))
+        tz = _dt.timedelta(hours=hours)
     if isinstance(tz, _dt.timedelta):
         if abs(tz) >= _dt.timedelta(hours=24):
             _almanac.Place(0.0, 0.0, None, int(tz / _dt.timedelta(minutes=1)))  # its message
@@ -167,10 +169,19 @@ def _time(seconds: int, tz: _dt.tzinfo) -> _dt.datetime:
     return (_EPOCH + _dt.timedelta(seconds=seconds)).astimezone(tz)
 
 
+def _finite_or_infinite(value) -> float:
+    """A real number as a float; one too large for a float (an int of 400 digits) as an
+    infinity of its sign, which the checks then refuse as out of range."""
+    try:
+        return float(value)
+    except OverflowError:
+        return math.inf if value > 0 else -math.inf
+
+
 def _number(value, name: str) -> float:
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise TypeError("%s must be a number of degrees, not %s" % (name, type(value).__name__))
-    return float(value)
+    return _finite_or_infinite(value)
 
 
 # --- Places and stars -------------------------------------------------------------------------
@@ -222,6 +233,8 @@ class Star:
     def __post_init__(self):
         for field in ("ra_hours", "dec_deg", "epoch_year"):
             object.__setattr__(self, field, _number(getattr(self, field), field))
+        if not isinstance(self.name, str):
+            raise TypeError("a star's name must be a str, not %s" % type(self.name).__name__)
         _almanac.check_star(self.ra_hours, self.dec_deg, self.epoch_year)
 
 
@@ -561,7 +574,8 @@ def positions(body, times, place: Optional[Place] = None, *, refraction: bool = 
     aware datetimes. Returns a Positions of arrays of the same shape.
 
     The computation runs in the extension without the interpreter's lock, on ``threads``
-    threads (by default one per core for large arrays, one for small ones).
+    threads (by default one per core for large arrays, one for small ones; at most 256, and
+    no more than there are instants).
 
         >>> t = numpy.arange("2027-01-01", "2027-01-02", numpy.timedelta64(1, "m"), "datetime64[m]")
         >>> nuvari.positions("Moon", t).ra_hours
@@ -571,8 +585,12 @@ def positions(body, times, place: Optional[Place] = None, *, refraction: bool = 
     core = None
     if place is not None:
         core = _require_place(place)._core
-    if threads is not None and (isinstance(threads, bool) or not isinstance(threads, int)):
-        raise TypeError("threads must be an int, not %s" % type(threads).__name__)
+    if threads is not None:
+        if isinstance(threads, bool) or not isinstance(threads, int):
+            raise TypeError("threads must be an int, not %s" % type(threads).__name__)
+        if threads < 1:
+            raise ValueError("threads must be 1 or more, not %d" % threads)
+        threads = min(threads, 256)  # the extension's most
     micros, shape = _micros_array(times)
     numbers_ = _almanac.positions(target, micros, core, bool(refraction), threads)
     return Positions(target, micros.view("datetime64[us]").reshape(shape),

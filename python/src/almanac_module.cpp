@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -261,15 +262,18 @@ void PositionsOfSpan(const na::Almanac& almanac, const Target& t, const na::Plac
   }
 }
 
-// How many threads share `count` instants: `requested` when given, else one per core, each with
-// at least kPerThread instants.
+// How many threads share `count` instants: `requested` when given (at most kMostThreads, and no
+// more than there are instants), else one per core, each with at least kPerThread instants.
+constexpr int kMostThreads = 256;
+
 unsigned ThreadsFor(std::size_t count, std::optional<int> requested) {
   constexpr std::size_t kPerThread = 8192;
   if (requested) {
     if (*requested < 1)
       throw py::value_error("threads must be 1 or more, not " + std::to_string(*requested));
-    return static_cast<unsigned>(std::min<std::size_t>(static_cast<std::size_t>(*requested),
-                                                       std::max<std::size_t>(count, 1)));
+    return static_cast<unsigned>(
+        std::min<std::size_t>(static_cast<std::size_t>(std::min(*requested, kMostThreads)),
+                              std::max<std::size_t>(count, 1)));
   }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   return static_cast<unsigned>(std::clamp<std::size_t>(count / kPerThread, 1, cores));
@@ -296,13 +300,27 @@ py::tuple Positions(py::handle body, py::array_t<std::int64_t, py::array::c_styl
   {
     py::gil_scoped_release unlocked;
     const std::size_t share = (count + workers - 1) / std::max(1u, workers);
+    const auto span = [&](unsigned w) {
+      const std::size_t first = std::min(count, w * share);
+      return std::pair{first, std::min(count, first + share)};
+    };
     std::vector<std::thread> pool;
-    for (unsigned w = 1; w < workers; ++w) {
-      const std::size_t first = std::min(count, w * share), last = std::min(count, first + share);
-      pool.emplace_back(PositionsOfSpan, std::cref(*almanac), std::cref(t), where, how, in, first,
-                        last, std::cref(out), &failures[w]);
+    pool.reserve(workers);
+    unsigned started = 1;
+    for (; started < workers; ++started) {
+      const auto [first, last] = span(started);
+      try {
+        pool.emplace_back(PositionsOfSpan, std::cref(*almanac), std::cref(t), where, how, in, first,
+                          last, std::cref(out), &failures[started]);
+      } catch (const std::system_error&) {
+        break;  // the system gives no more threads: this one computes the rest
+      }
     }
-    PositionsOfSpan(*almanac, t, where, how, in, 0, std::min(count, share), out, &failures[0]);
+    for (unsigned w = started; w < workers; ++w) {
+      const auto [first, last] = span(w);
+      PositionsOfSpan(*almanac, t, where, how, in, first, last, out, &failures[w]);
+    }
+    PositionsOfSpan(*almanac, t, where, how, in, 0, span(0).second, out, &failures[0]);
     for (std::thread& worker : pool) worker.join();
   }
   for (const Failure& f : failures) {

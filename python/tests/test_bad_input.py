@@ -20,6 +20,7 @@ CASES = [
     ("latitude NaN", lambda: nuvari.Place(math.nan, 0, "UTC"), ValueError, "latitude nan"),
     ("latitude as text", lambda: nuvari.Place("41", 0, "UTC"), TypeError, "latitude must be a number"),
     ("latitude as bool", lambda: nuvari.Place(True, 0, "UTC"), TypeError, "latitude must be a number"),
+    ("latitude beyond a float", lambda: nuvari.Place(10**400, 0, "UTC"), ValueError, "latitude inf is out of range"),
     ("longitude above 180", lambda: nuvari.Place(0, 181, "UTC"), ValueError, "longitude 181 is out of range"),
     ("longitude infinite", lambda: nuvari.Place(0, math.inf, "UTC"), ValueError, "longitude inf"),
     ("longitude None", lambda: nuvari.Place(0, None, "UTC"), TypeError, "longitude must be a number"),
@@ -29,6 +30,7 @@ CASES = [
     ("zone with a NUL", lambda: nuvari.Place(0, 0, "Europe/Ber\0lin"), ValueError, "zone database"),
     ("offset of 25 hours", lambda: nuvari.Place(0, 0, 25), ValueError, "offset"),
     ("offset NaN", lambda: nuvari.Place(0, 0, math.nan), ValueError, "names no zone"),
+    ("offset beyond a float", lambda: nuvari.Place(0, 0, -10**400), ValueError, "names no zone"),
     ("offset of seconds", lambda: nuvari.Place(0, 0, dt.timedelta(seconds=30)), ValueError, "whole number of minutes"),
     ("zone as a list", lambda: nuvari.Place(0, 0, [1]), TypeError, "tz must be"),
     # Dates and days
@@ -48,6 +50,7 @@ CASES = [
     ("star's declination", lambda: nuvari.Star(1, 91), ValueError, "declination 91"),
     ("star's epoch", lambda: nuvari.Star(1, 1, math.nan), ValueError, "epoch nan"),
     ("star's hours as text", lambda: nuvari.Star("6h45m", 1), TypeError, "ra_hours must be a number"),
+    ("star's name as a number", lambda: nuvari.Star(1, 1, 2000, 5), TypeError, "name must be a str"),
     # Instants
     ("instant naive", lambda: nuvari.position("Sun", dt.datetime(2027, 1, 1)), ValueError, "attach a zone"),
     ("instant naive text", lambda: nuvari.position("Sun", "2027-01-01T12:00"), ValueError, "attach a zone"),
@@ -68,6 +71,7 @@ CASES = [
     ("array's place", lambda: nuvari.positions("Sun", ONE_DAY, 42), TypeError, "place must be"),
     ("no threads", lambda: nuvari.positions("Sun", ONE_DAY, threads=0), ValueError, "threads must be 1 or more"),
     ("threads as text", lambda: nuvari.positions("Sun", ONE_DAY, threads="2"), TypeError, "threads must be an int"),
+    ("threads negative", lambda: nuvari.positions("Sun", ONE_DAY, threads=-10**30), ValueError, "threads must be 1 or more"),
     # Searches
     ("phases too long", lambda: nuvari.moon_phases("2027-01-01", "2999-01-01"), ValueError, "1600 to 2500"),
     ("phases of numbers", lambda: nuvari.moon_phases(1, 2), TypeError, "an instant must be"),

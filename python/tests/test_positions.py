@@ -114,6 +114,10 @@ def test_a_million_instants_match_one_at_a_time():
         assert same(one.ra_hours, array.ra_hours[i]) and same(one.dec_deg, array.dec_deg[i])
     single = nuvari.positions("Moon", times[:50_000], threads=1)
     assert np.array_equal(single.ra_hours, array.ra_hours[:50_000])
+    # More threads than the extension starts (256), or than there are instants: the same numbers.
+    many = nuvari.positions("Moon", times[:50_000], threads=10**30)
+    assert np.array_equal(many.ra_hours, single.ra_hours)
+    assert same(nuvari.positions("Moon", times[:3], threads=64).dec_deg[2], array.dec_deg[2])
 
 
 def test_shapes_nat_and_sequences_of_datetimes():
