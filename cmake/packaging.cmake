@@ -6,6 +6,7 @@
 #   nuvari-development  the headers, the CMake package, the pkg-config files
 #   nuvari-tools        autocall and nuvari with their manual pages
 #   nuvari-demo         the demonstration window, nuvari-sample
+#   python3-nuvari      the Python package nuvari, where Debian's python3 finds it
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nuvari)
 set(CPACK_PACKAGE_VENDOR "nuvari developers")
@@ -53,4 +54,18 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
     ${PROJECT_BINARY_DIR}/debian/postinst ${PROJECT_BINARY_DIR}/debian/prerm
     ${PROJECT_SOURCE_DIR}/cmake/debian/postrm ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The Python package, when the build has it (Python's development files and pybind11 found).
+if(TARGET nuvari_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-nuvari)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_COMPONENT_PYTHON_DEPENDS runtime)
+  # The extensions are built for this interpreter's ABI; NumPy is needed for arrays.
+  math(EXPR nuvari_python_next_minor "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${nuvari_python_next_minor}), python3-numpy")
+  set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+      "import nuvari: local days of the Sun, the Moon and the planets, positions over NumPy arrays, and the methods of nuvari1 by name")
+endif()
 include(CPack)

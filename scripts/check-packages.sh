@@ -36,6 +36,25 @@ for part in runtime development tools demo; do
 done
 dpkg-deb -f "$build"/nuvari-development_*.deb Depends | grep -q 'nuvari-runtime' ||
   fail "nuvari-development does not depend on nuvari-runtime"
+# The Python package, for Debian's python3.
+python_deb=$(ls "$build"/python3-nuvari_*.deb 2> /dev/null | head -n 1)
+python_dir=usr/lib/python3/dist-packages
+if [ -z "$python_deb" ]; then
+  fail "no package python3-nuvari (python3-dev and pybind11-dev installed?)"
+else
+  dpkg-deb -x "$python_deb" "$root"
+  python_depends=$(dpkg-deb -f "$python_deb" Depends)
+  for needed in nuvari-runtime python3-numpy 'python3 (>= '; do
+    [[ $python_depends == *"$needed"* ]] || fail "python3-nuvari does not depend on $needed"
+  done
+  for f in __init__.py __init__.pyi component.py component.pyi py.typed; do
+    [ -e "$root/$python_dir/nuvari/$f" ] || fail "missing $python_dir/nuvari/$f"
+  done
+  for module in _almanac _component; do
+    ls "$root/$python_dir/nuvari/$module".cpython-*.so > /dev/null 2>&1 ||
+      fail "missing the extension $python_dir/nuvari/$module"
+  done
+fi
 # The loader's cache is refreshed by the ldconfig trigger, not by a script of the runtime's.
 grep -q '^activate-noawait ldconfig$' "$scratch/control-runtime/triggers" 2> /dev/null ||
   fail "nuvari-runtime does not activate the ldconfig trigger"
@@ -103,6 +122,32 @@ demo_output=$(env -u DISPLAY "$root/usr/bin/nuvari-sample" 2>&1) || status=$?
 if [ "$status" -ne 2 ] || [[ $demo_output != *display* ]]; then
   fail "nuvari-sample without a display: status $status, '$demo_output'"
 fi
+
+# The first example of docs/python.md, from a fresh environment: nothing but the package's path
+# (the scratch root stands for /usr, where python3 looks itself) and the system's interpreter.
+docs_command=$(sed -n 's/^    \$ \(python3 -c .*\)$/\1/p' "$source_dir/docs/python.md" | head -n 1)
+docs_answer=$(sed -n '/^    \$ python3 -c /{n;s/^    //p;q}' "$source_dir/docs/python.md")
+if [ -z "$docs_command" ] || [ -z "$docs_answer" ]; then
+  fail "docs/python.md has no first example with its answer"
+else
+  docs_output=$(cd "$scratch" && env -i PATH=/usr/bin:/bin PYTHONPATH="$root/$python_dir" \
+                  PYTHONDONTWRITEBYTECODE=1 bash -c "$docs_command" 2>&1) ||
+    fail "the first example of docs/python.md fails: $docs_output"
+  [ "$docs_output" = "$docs_answer" ] ||
+    fail "the first example of docs/python.md prints '$docs_output', the page says '$docs_answer'"
+fi
+
+# The package's pytest suite against the installed package, the installed server (registered
+# above) and the installed autocall.
+if ! (cd "$scratch" && PYTHONPATH="$root/$python_dir" PYTHONDONTWRITEBYTECODE=1 \
+        NUVARI_AUTOCALL="$root/usr/bin/autocall" /usr/bin/python3 -m pytest -q -p no:cacheprovider \
+        "$source_dir/python/tests" > "$scratch/pytest.log" 2>&1); then
+  tail -n 30 "$scratch/pytest.log" >&2
+  fail "the package's tests fail against the installed package"
+fi
+grep -q "^$root/$python_dir/nuvari/__init__.py\$" <(cd "$scratch" && PYTHONPATH="$root/$python_dir" \
+  /usr/bin/python3 -c 'import nuvari; print(nuvari.__file__)' 2> /dev/null) ||
+  fail "the tests did not import the installed package"
 
 # pkg-config and a C host.
 export PKG_CONFIG_PATH=$root/usr/$libdir/pkgconfig
@@ -332,7 +377,8 @@ if dpkg --force-help 2>&1 | grep -q script-chrootless; then
   answers || fail "after the failed upgrade, autocall does not reach the server"
 
   # A removal whose unregistration fails fails: the package and its record both stay.
-  run_dpkg -r nuvari-tools nuvari-demo nuvari-development || fail "dpkg does not remove the others"
+  run_dpkg -r python3-nuvari nuvari-tools nuvari-demo nuvari-development ||
+    fail "dpkg does not remove the others"
   chmod g+w "$COMPONENT_SYSTEM_REGISTRY"
   ! run_dpkg -r nuvari-runtime || fail "dpkg removed nuvari-runtime although it could not unregister"
   chmod g-w "$COMPONENT_SYSTEM_REGISTRY"
@@ -343,7 +389,7 @@ if dpkg --force-help 2>&1 | grep -q script-chrootless; then
   rm -f "$server"
   run_dpkg -r nuvari-runtime || fail "dpkg does not remove nuvari-runtime without its server file"
   unregistered || fail "removing nuvari-runtime without its server file left its records"
-  run_dpkg -P nuvari-runtime nuvari-tools nuvari-demo nuvari-development nuvari-held ||
+  run_dpkg -P nuvari-runtime nuvari-tools nuvari-demo nuvari-development python3-nuvari nuvari-held ||
     fail "dpkg does not purge the packages"
   left=$(find "$root" -path "$root/var/lib/dpkg" -prune -o ! -type d -print)
   [ -z "$left" ] || fail "purging left files: $left"

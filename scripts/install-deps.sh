@@ -5,6 +5,7 @@ packages=(cmake g++ clang clang-format clang-tidy git libgtest-dev libgmock-dev 
           tcl8.6-dev tk8.6-dev xvfb xauth x11-utils imagemagick)
 packages+=(valgrind)  # scripts/memcheck.sh
 packages+=(python3)  # runs tests/recorded
+packages+=(python3-dev pybind11-dev python3-numpy python3-pytest)  # the package nuvari and its tests
 packages+=(python3-ephem python3-matplotlib)  # tools/accuracy
 packages+=(libnova-dev liberfa-dev)  # bench_peers (-DNUVARI_BENCH_PEERS=ON)
 packages+=(dpkg-dev file pkg-config)  # scripts/check-packages.sh: cpack and its checks
