@@ -228,8 +228,10 @@ struct StatusBeforeRead {
 bool StatusProvesTheBytes(const StatusBeforeRead& before, int fd, std::size_t got,
                           const ElementFileAt& at, bool through_folder) noexcept {
   if (!before.taken) return false;
+  // The open file's status, by the same status call as the name's.
   struct stat open_file {};
-  if (::fstat(fd, &open_file) != 0 || !SameStatus(StatusOf(open_file), before.status)) {
+  if (status_call.load(std::memory_order_acquire)(fd, "", &open_file, AT_EMPTY_PATH) != 0 ||
+      !SameStatus(StatusOf(open_file), before.status)) {
     return false;
   }
   const FileStatus& s = before.status;
