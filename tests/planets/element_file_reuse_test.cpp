@@ -79,14 +79,40 @@ bool ReadsWithTheDescriptorTableFull() {
   return read;
 }
 
+// The step of the kernel's coarse clock, from which file times are stamped.
+long ClockStep() {
+  timespec step{};
+  ::clock_getres(CLOCK_REALTIME_COARSE, &step);
+  return step.tv_nsec > 0 ? step.tv_nsec : 1'000'000;
+}
+
+// Nanoseconds since the file's last change.
+long long AgeNanoseconds(const std::string& path) {
+  const struct stat status = StatusOf(path);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return (static_cast<long long>(now.tv_sec) - status.st_ctim.tv_sec) * 1'000'000'000 +
+         (now.tv_nsec - status.st_ctim.tv_nsec);
+}
+
 // A file that has aged is read once, and from then on each call takes the kept numbers on the
 // status call alone; a file still within the racy window is read at every call.
 TEST(ElementFileReuse, ProvenFileTakesNoDescriptorAndFreshFileIsReadAgain) {
   ElementFolder folder;
   const std::string text = Version('1');
-  folder.UseContents(text);
-  EXPECT_EQ(ReadElementTable(kT).planet[1].L, MercuryLongitude(text));
-  EXPECT_FALSE(ReadsWithTheDescriptorTableFull()) << "a file changed just now must be read";
+  // A call within a clock step of the change (told by the file's age after it) reads the file;
+  // a stall of the machine between the write and the call is tried again.
+  bool within_a_step = false;
+  for (int attempt = 0; attempt < 10 && !within_a_step; ++attempt) {
+    folder.UseContents(text);
+    EXPECT_EQ(ReadElementTable(kT).planet[1].L, MercuryLongitude(text));
+    const bool read = !ReadsWithTheDescriptorTableFull();
+    within_a_step = AgeNanoseconds(folder.folder() + "/Planet.dat") < ClockStep();
+    if (within_a_step) {
+      EXPECT_TRUE(read) << "a file changed just now must be read";
+    }
+  }
+  EXPECT_TRUE(within_a_step);
 
   LetTheChangeTimeAge();
   EXPECT_EQ(ReadElementTable(kT).planet[1].L, MercuryLongitude(text));
@@ -179,11 +205,6 @@ INSTANTIATE_TEST_SUITE_P(Changes, ElementFileChangeTest, ::testing::ValuesIn(kCh
 // A file system that stamps times from the kernel's coarse clock (as kernels do unless a status
 // call asked for the time since the last change): the times given are those of the clock's last
 // step, so two changes within one step carry the same times.
-long ClockStep() {
-  timespec step{};
-  ::clock_getres(CLOCK_REALTIME_COARSE, &step);
-  return step.tv_nsec > 0 ? step.tv_nsec : 1'000'000;
-}
 
 void ToStep(timespec& t) { t.tv_nsec -= t.tv_nsec % ClockStep(); }
 
