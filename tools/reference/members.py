@@ -487,11 +487,16 @@ MEMBERS = {
                   "date, taken as Terrestrial Time.",
                   "The magnitudes follow simple per-planet rules in the phase angle (Saturn's "
                   "from the distances and the lit fraction alone, without the rings).",
-                  "Planet.dat is opened, read and closed by every call, so an edit shows at the "
-                  "next call. From the first call on, the library holds one descriptor of its own "
-                  "folder (a path handle, closed on exec and when the library is unloaded) to "
-                  "open the file by name there; a host that closes it or reuses its number "
-                  "loses nothing, as the calls then open the file by its path."],
+                  "Every call takes Planet.dat as it is at that call, so an edit, a replacement, "
+                  "a removal or a change of permissions shows at the next call. From the first "
+                  "call on, the library holds one descriptor of its own folder (a path handle, "
+                  "closed on exec and when the library is unloaded) to find the file by name "
+                  "there; each thread keeps the numbers it last read, and a call takes them "
+                  "without opening the file while one status call on the name shows the same "
+                  "file with the same size and times (a file changed within a few milliseconds "
+                  "of its reading, or on a network file system, is read again). A host that "
+                  "closes the handle or reuses its number loses nothing, as the calls then open "
+                  "the file by its path."],
         "example": {"member": "CalcPlanets",
                     "args": {"Pdate": "12/23/1997", "Ptime": "12:00", "Ptz": 6, "IP": 4}},
     },
