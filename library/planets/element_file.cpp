@@ -225,8 +225,17 @@ struct StatusBeforeRead {
 // the one the status call found, unchanged since, a regular file of that size on a file system of
 // nanosecond times, found through the library's folder while that is still held, with times not
 // in the future and its change time at least the racy window before the read began.
-bool StatusProvesTheBytes(const StatusBeforeRead& before, int fd, std::size_t got,
-                          const ElementFileAt& at, bool through_folder) noexcept {
+// What one read from the open file gave: its descriptor, the bytes read, and whether it was
+// opened through the library's folder handle.
+struct OpenedRead {
+  int fd;
+  std::size_t got;
+  bool through_folder;
+};
+
+bool StatusProvesTheBytes(const StatusBeforeRead& before, const OpenedRead& read,
+                          const ElementFileAt& at) noexcept {
+  const auto [fd, got, through_folder] = read;
   if (!before.taken) return false;
   // The open file's status, by the same status call as the name's.
   struct stat open_file {};
@@ -302,7 +311,7 @@ ElementTable ReadAndParse(double T, const ElementFileAt& at, const StatusBeforeR
   const bool short_read = n > 0 && static_cast<std::size_t>(n) < sizeof(stack_buffer);
   const std::size_t got = short_read ? static_cast<std::size_t>(n) : 0;
   const bool proven =
-      short_read && StatusProvesTheBytes(before, file.get(), got, at, through_folder);
+      short_read && StatusProvesTheBytes(before, {file.get(), got, through_folder}, at);
 
   const bool same_as_last =
       short_read && last.size == got && std::memcmp(last.bytes, stack_buffer, got) == 0;
