@@ -59,6 +59,20 @@ struct stat StatusOf(const std::string& path) {
   return status;
 }
 
+// The sanitizers' runtime checks whether memory is readable through a pipe of its own, so under
+// them a failure thrown while no descriptor can be had is reported as an object of invalid type.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFailsCleanlyWithTheTableFull = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+constexpr bool kFailsCleanlyWithTheTableFull = false;
+#else
+constexpr bool kFailsCleanlyWithTheTableFull = true;
+#endif
+#else
+constexpr bool kFailsCleanlyWithTheTableFull = true;
+#endif
+
 // Whether ReadElementTable succeeds while no descriptor can be had: a proven call opens nothing.
 bool ReadsWithTheDescriptorTableFull() {
   rlimit saved{};
@@ -106,13 +120,14 @@ TEST(ElementFileReuse, ProvenFileTakesNoDescriptorAndFreshFileIsReadAgain) {
   for (int attempt = 0; attempt < 10 && !within_a_step; ++attempt) {
     folder.UseContents(text);
     EXPECT_EQ(ReadElementTable(kT).planet[1].L, MercuryLongitude(text));
+    if (!kFailsCleanlyWithTheTableFull) break;
     const bool read = !ReadsWithTheDescriptorTableFull();
     within_a_step = AgeNanoseconds(folder.folder() + "/Planet.dat") < ClockStep();
     if (within_a_step) {
       EXPECT_TRUE(read) << "a file changed just now must be read";
     }
   }
-  EXPECT_TRUE(within_a_step);
+  EXPECT_TRUE(within_a_step || !kFailsCleanlyWithTheTableFull);
 
   LetTheChangeTimeAge();
   EXPECT_EQ(ReadElementTable(kT).planet[1].L, MercuryLongitude(text));
