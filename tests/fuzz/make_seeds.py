@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of fuzz_fields, fuzz_element_file and fuzz_invoke.
+"""Writes the seed corpora of fuzz_fields, fuzz_element_file, fuzz_invoke and fuzz_almanac.
 
-The seeds follow the input layouts described at the top of fields_fuzz.cpp and invoke_fuzz.cpp;
+The seeds follow the input layouts described at the top of fields_fuzz.cpp, invoke_fuzz.cpp and
+almanac_fuzz.cpp;
 the members and parameters of the invoke seeds are read from library/face/type_library.cpp, so
 rerun this after a change of either layout:  tests/fuzz/make_seeds.py
 """
@@ -138,7 +139,37 @@ def invoke_seeds():
           invoke_call(i, params, pointer_bits=0x0E, overrides={"IP": 9}))
 
 
+# ---- fuzz_almanac: a member, three numbers, an int16, a date, then a zone name or a file.
+
+def almanac_seed(member, latitude=41.88, longitude=-87.63, seconds=1805500800.0, second=0.0,
+                 third=0.0, number=0, date=(2027, 3, 20), rest=b""):
+    return (bytes([member]) + struct.pack("<5d", latitude, longitude, seconds, second, third)
+            + struct.pack("<hhBB", number, date[0], date[1], date[2]) + rest)
+
+
+def almanac_seeds():
+    chicago = b"America/Chicago"
+    write("almanac", "position_moon", almanac_seed(0, number=1))
+    write("almanac", "horizontal_refracted", almanac_seed(1, number=3))
+    write("almanac", "sun_day_chicago", almanac_seed(2, rest=chicago))
+    write("almanac", "moon_day_tromso", almanac_seed(2, 69.65, 18.96, number=1,
+                                                     date=(2027, 6, 13), rest=b"Europe/Oslo"))
+    write("almanac", "sun_day_pole", almanac_seed(2, 90.0, 0.0, date=(2027, 3, 20)))
+    write("almanac", "star_day", almanac_seed(3, second=6.75, third=-16.7, rest=chicago))
+    write("almanac", "days_lord_howe", almanac_seed(4, -31.55, 159.08, number=5,
+                                                    date=(2027, 4, 3), rest=b"Australia/Lord_Howe"))
+    write("almanac", "phases", almanac_seed(5, second=60.0))
+    write("almanac", "seasons", almanac_seed(6, second=366.0))
+    write("almanac", "phenomena_mercury", almanac_seed(7, second=120.0, number=2))
+    write("almanac", "charts", almanac_seed(8, second=5.5, third=-30.0, number=6))
+    write("almanac", "day_number", almanac_seed(8, second=46000.25, number=2))
+    write("almanac", "zone_not_in_database", almanac_seed(9, rest=b"Nowhere/At_All"))
+    write("almanac", "out_of_range", almanac_seed(2, float("nan"), 1e300, date=(1599, 13, 40)))
+    write("almanac", "element_file", almanac_seed(10, rest=(ROOT / "data" / "Planet.dat").read_bytes()))
+
+
 if __name__ == "__main__":
     fields_seeds()
     element_file_seeds()
     invoke_seeds()
+    almanac_seeds()
