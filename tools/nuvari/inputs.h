@@ -20,7 +20,20 @@ struct InputError {
 };
 
 // kPlaces: the table of the built-in cities (--place list).
-enum class Command { kSun, kMoon, kPlanet, kStar, kSky, kConvert, kChart, kPlaces };
+enum class Command {
+  kSun,
+  kMoon,
+  kPlanet,
+  kStar,
+  kSky,
+  kEvents,
+  kPhases,
+  kSeasons,
+  kPhenomena,
+  kConvert,
+  kChart,
+  kPlaces
+};
 enum class Format { kTable, kJson, kCsv };
 
 using Minutes = std::chrono::time_point<std::chrono::system_clock, std::chrono::minutes>;
@@ -34,6 +47,9 @@ class Zone {
   static Zone Named(const date::time_zone* zone);
 
   const std::string& name() const { return name_; }
+  // A zone of the database (else a fixed offset), and the fixed offset east of Greenwich.
+  bool named() const { return zone_ != nullptr; }
+  std::chrono::minutes fixed_offset() const { return fixed_; }
   // Offset of the local clock from Greenwich (east positive) at a Greenwich instant.
   std::chrono::seconds OffsetAt(date::sys_seconds instant) const;
   // The abbreviation in force at the instant ("CST", "CDT"), or the offset for a fixed zone.
@@ -77,6 +93,13 @@ struct When {
   std::optional<std::chrono::minutes> time;  // minutes after local midnight
 };
 
+// The years of the dates the astronomy answers for (the almanac's range), and those of the
+// calendar conversions.
+inline constexpr int kFirstAstronomyYear = 1600;
+inline constexpr int kLastAstronomyYear = 2500;
+inline constexpr int kFirstCalendarYear = 1583;  // the first whole Gregorian year
+inline constexpr int kLastCalendarYear = 9999;   // four digits of year
+
 // The planets in the element file's order: 1 Mercury .. 8 Pluto.
 inline constexpr const char* kPlanetNames[] = {"Mercury", "Venus",  "Mars",    "Jupiter",
                                                "Saturn",  "Uranus", "Neptune", "Pluto"};
@@ -95,13 +118,16 @@ struct Options {
   // that comes twice cannot tell which is meant.
   std::optional<date::sys_seconds> instant;
   int days = 1;
-  std::string plot;  // a PNG file to draw the run into, or empty
+  std::string plot;  // a PNG file to draw the run (or the sky) into, or empty
   // planet: 1..8, or 0 for all of them
   int planet = 0;
   // star and chart: right ascension in hours, declination in degrees
   double ra_hours = 0;
   double dec_degrees = 0;
   std::optional<double> epoch;  // star: the position is of this equinox, to be precessed
+  // phases: the last local date of the span (from the date on); seasons and phenomena: the year
+  date::year_month_day last_date;
+  int year = 0;
   // convert
   std::optional<double> day_number;
   std::optional<double> sidereal_hours;
@@ -124,7 +150,13 @@ struct Environment {
 Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& environment);
 
 // The readers, one per kind of field; each throws InputError naming `field`.
+// A date of the years kFirstCalendarYear to kLastCalendarYear, or of `first_year` to
+// `last_year`.
 When ReadWhen(std::string_view field, std::string_view text, date::local_seconds today_now);
+When ReadWhen(std::string_view field, std::string_view text, date::local_seconds today_now,
+              int first_year, int last_year);
+// A year of kFirstAstronomyYear to kLastAstronomyYear.
+int ReadYear(std::string_view field, std::string_view text);
 double ReadLatitude(std::string_view field, std::string_view text);
 double ReadLongitude(std::string_view field, std::string_view text);
 Zone ReadZone(std::string_view field, std::string_view text);
