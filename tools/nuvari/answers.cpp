@@ -134,6 +134,13 @@ Field None(std::string key, std::string label, std::string why, std::string colu
   return Field{std::move(key), std::move(label), std::move(why), {}, nullptr, std::move(column)};
 }
 
+// No event of a kind: "none" in the value's place, so that a run's columns keep their width,
+// and why beside it ("up all day"); the JSON and CSV say why in the day's presence fields.
+Field NoEvent(std::string key, std::string label, const std::string& why, std::string column) {
+  return Field{std::move(key), std::move(label), "none", why == "none" ? std::string{} : why,
+               nullptr,        std::move(column)};
+}
+
 // A field for JSON and CSV only.
 Field Hidden(std::string key, Json data) {
   return Field{std::move(key), {}, {}, {}, std::move(data), {}};
@@ -271,9 +278,11 @@ std::string AbsentText(Presence p, bool star) {
   return "none";
 }
 
-std::string TwilightAbsentText(std::optional<Presence> p) {
-  if (p == Presence::kUpAllDay) return "above all day";
-  if (p == Presence::kDownAllDay) return "below all day";
+std::string TwilightAbsentText(std::optional<Presence> p, int below) {
+  if (p == Presence::kUpAllDay)
+    return fmt::format("the Sun's centre above -{}\u00b0 all day", below);
+  if (p == Presence::kDownAllDay)
+    return fmt::format("the Sun's centre below -{}\u00b0 all day", below);
   return "none";
 }
 
@@ -282,7 +291,7 @@ Field EventField(const Clock& clock, const almanac::Day& day, EventKind kind, st
                  std::string label, std::string column, const std::string& absent,
                  bool with_seconds) {
   const std::vector<const almanac::Event*> events = OfKind(day, kind);
-  if (events.empty()) return None(std::move(key), std::move(label), absent, std::move(column));
+  if (events.empty()) return NoEvent(std::move(key), std::move(label), absent, std::move(column));
   const local_days date = LocalDay(day.date);
   std::string shown;
   for (const almanac::Event* e : events) {
@@ -302,7 +311,7 @@ Field EventAngle(const almanac::Day& day, EventKind kind, bool altitude, std::st
                  std::string label, std::string unit, std::string column,
                  const std::string& absent) {
   const std::vector<const almanac::Event*> events = OfKind(day, kind);
-  if (events.empty()) return None(std::move(key), std::move(label), absent, std::move(column));
+  if (events.empty()) return NoEvent(std::move(key), std::move(label), absent, std::move(column));
   const almanac::Event& e = *events.front();
   return Number(std::move(key), std::move(label), altitude ? e.altitude_deg : e.azimuth_deg, 1,
                 std::move(unit), std::move(column));
@@ -461,7 +470,8 @@ Record SunDay(const Asked& w, const almanac::Day& day, const almanac::Day* next)
   const std::string absent = AbsentText(day.presence, false);
   const auto twilight = [&](EventKind kind, const char* key, const char* label, const char* column,
                             std::optional<Presence> presence, int below) {
-    r.Add(EventField(clock, day, kind, key, label, column, TwilightAbsentText(presence), false));
+    r.Add(EventField(clock, day, kind, key, label, column, TwilightAbsentText(presence, below),
+                     false));
     if (!r.fields.back().data.is_null()) {
       r.fields.back().unit += fmt::format(", Sun's centre {}\u00b0 below", below);
     }
