@@ -39,7 +39,7 @@ struct Horizon {
   EventKind rising, setting;
 };
 
-// The events of one local day and how the body stands to each horizon.
+// How the body stands to each horizon over one local day (its events go to the caller's list).
 struct DayFound {
   std::array<Presence, 4> presence;  // in the order of the horizons
 };

@@ -34,7 +34,7 @@ TEST(DayNumbers, CountFromNineteenHundredJanuaryHalf) {
 TEST(DayNumbers, RoundTripEveryFirstOfTheMonth) {
   for (int y = almanac::kFirstCalendarYear; y <= almanac::kLastCalendarYear; y += 7) {
     for (unsigned m = 1; m <= 12; ++m) {
-      const year_month_day date = year{y} / m / 1;
+      const year_month_day date = year{y} / month{m} / 1;
       EXPECT_EQ(almanac::DateOfDayNumber(almanac::DayNumber(date)), date) << y << "-" << m;
     }
   }

@@ -106,19 +106,20 @@ const BadInput kBadInputs[] = {
     {"SpanLongerThanACentury",
      [] { Shared().MoonPhases(sys_days{year{1700} / 1 / 1}, sys_days{year{1801} / 1 / 2}); },
      "1700-01-01T00:00:00Z", "at most 100 years"},
-    {"MissingElementFile", [] { almanac::Almanac("/nonexistent/Planet.dat"); },
+    {"MissingElementFile", [] { (void)almanac::Almanac("/nonexistent/Planet.dat"); },
      "/nonexistent/Planet.dat", "readable element file"},
-    {"ElementFileThatIsAFolder", [] { almanac::Almanac(std::filesystem::temp_directory_path()); },
-     "not a regular file", "readable element file"},
+    {"ElementFileThatIsAFolder",
+     [] { (void)almanac::Almanac(std::filesystem::temp_directory_path()); }, "not a regular file",
+     "readable element file"},
     {"ShortElementFile",
-     [] { almanac::Almanac(Temporary("almanac_short_planets.dat", "\"Mercury\", 1, 2\n")); },
+     [] { (void)almanac::Almanac(Temporary("almanac_short_planets.dat", "\"Mercury\", 1, 2\n")); },
      "almanac_short_planets.dat", "8 records"},
     {"ElementFieldNotANumber",
      [] {
        std::ifstream in(std::string(testing_paths::SourceDir()) + "/data/Planet.dat");
        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
        text.replace(text.find("178.179078"), 10, "178.1x9078");
-       almanac::Almanac(Temporary("almanac_bad_planets.dat", text));
+       (void)almanac::Almanac(Temporary("almanac_bad_planets.dat", text));
      },
      "178.1x9078", "23 decimal numbers"},
     {"DayNumberOutOfTheCalendar", [] { almanac::DateOfDayNumber(3.0e6); }, "3000000",

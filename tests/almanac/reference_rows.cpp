@@ -27,7 +27,7 @@ year_month_day DateOf(const std::string& text) {
   int y = 0;
   unsigned m = 0, d = 0;
   std::sscanf(text.c_str(), "%d-%u-%u", &y, &m, &d);
-  return year{y} / m / d;
+  return year{y} / month{m} / day{d};
 }
 
 double SecondsOf(const std::string& text) {
@@ -35,9 +35,9 @@ double SecondsOf(const std::string& text) {
   unsigned mo = 0, d = 0;
   double s = 0;
   std::sscanf(text.c_str(), "%d-%u-%uT%d:%d:%lf", &y, &mo, &d, &h, &mi, &s);
-  const sys_days day{year{y} / mo / d};
-  return static_cast<double>(sys_seconds{day}.time_since_epoch().count()) + h * 3600.0 + mi * 60.0 +
-         s;
+  const sys_days date{year{y} / month{mo} / day{d}};
+  return static_cast<double>(sys_seconds{date}.time_since_epoch().count()) + h * 3600.0 +
+         mi * 60.0 + s;
 }
 
 std::optional<EventKind> KindNamed(const std::string& kind) {

@@ -33,7 +33,8 @@ double SecondsOf(const std::string& text) {
   unsigned mo = 0, d = 0;
   double s = 0;
   std::sscanf(text.c_str(), "%d-%u-%uT%d:%d:%lf", &y, &mo, &d, &h, &mi, &s);
-  return static_cast<double>(sys_seconds{sys_days{year{y} / mo / d}}.time_since_epoch().count()) +
+  return static_cast<double>(
+             sys_seconds{sys_days{year{y} / month{mo} / day{d}}}.time_since_epoch().count()) +
          h * 3600.0 + mi * 60.0 + s;
 }
 

@@ -151,7 +151,7 @@ enum class Refraction : std::uint8_t { kNone, kStandard };
 // is topocentric (its parallax lowers it by up to a degree); the others' geocentric.
 struct Horizontal {
   double altitude_deg;
-  double azimuth_deg;  // 0 to 360; not-a-number at a pole
+  double azimuth_deg;  // 0 to 360 (at a pole, from the meridian of the place's longitude)
 };
 
 enum class EventKind : std::uint8_t {

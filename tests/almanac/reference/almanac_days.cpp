@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     int y = 0;
     unsigned m = 0, d = 0;
     std::sscanf(argv[4], "%d-%u-%u", &y, &m, &d);
-    const year_month_day first = year{y} / m / d;
+    const year_month_day first = year{y} / month{m} / day{d};
     const int count = std::atoi(argv[5]);
     for (const almanac::Body body : almanac::kBodies) {
       for (const almanac::Day& day : a.Days(body, place, first, count)) {
