@@ -1,7 +1,7 @@
 # Debian packages, one per install component (cpack -G DEB in a build configured with
 # -DCMAKE_INSTALL_PREFIX=/usr; scripts/check-packages.sh builds and checks them):
-#   nuvari-runtime      the component layer, the server and Planet.dat, regcomponent and its
-#                       manual page; installing it registers the server in the system store,
+#   nuvari-runtime      the component layer, the server and Planet.dat, the almanac library,
+#                       regcomponent and its manual page; installing it registers the server in the system store,
 #                       removing it unregisters (postinst and prerm, cmake/debian/)
 #   nuvari-development  the headers, the CMake package, the pkg-config files
 #   nuvari-tools        autocall and nuvari with their manual pages
@@ -29,9 +29,9 @@ foreach(part runtime development tools demo)
   set(CPACK_DEBIAN_${upper}_PACKAGE_NAME nuvari-${part})
 endforeach()
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-    "the component layer libnuvari-component.so.9, the server libnuvari.so.9 with its element file, and regcomponent")
+    "the component layer libnuvari-component.so.9, the server libnuvari.so.9 with its element file, the almanac libnuvari-almanac.so.9, and regcomponent")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-    "headers <nuvari/...>, the CMake package nuvari and the pkg-config files nuvari and nuvari-c")
+    "headers <nuvari/...>, the CMake package nuvari (with nuvari::almanac) and the pkg-config files nuvari, nuvari-c and nuvari-almanac")
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION
     "autocall, the late-bound host over JSON lines, and nuvari, everyday answers on the command line")
 set(CPACK_COMPONENT_DEMO_DESCRIPTION "nuvari-sample, the demonstration window over Tcl/Tk")

@@ -4,7 +4,8 @@
 # nuvari1 from C++" with the compile command the section gives. Each example's output must hold
 # the answers autocall gives for the same requests (the day number, the sunrise and sunset texts
 # with their azimuths, the failure code of a date that does not read), and must come out the
-# same when the example runs a second time.
+# same when the example runs a second time. The almanac's host (examples/almanac) links
+# nuvari::almanac and needs no registration.
 #
 #   PKG_CONFIG_PATH=/opt/nuvari/lib/pkgconfig scripts/check-examples.sh [WORKDIR]
 #
@@ -108,6 +109,35 @@ JSON
       fail "example $example does not build against the installed package"
     fi
   done
+
+  # The almanac's host: a CMake project that links nuvari::almanac (no registration). Its day
+  # number is the method's; its sunrise, found from the almanac's own events, is within a minute
+  # of the method's (which takes another time scale and its own search).
+  example=almanac
+  if cmake -S "$source_root/examples/$example" -B "$examples_work/$example" \
+           -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$examples_cxx_warnings" \
+           > "$examples_work/$example.log" 2>&1 &&
+     cmake --build "$examples_work/$example" >> "$examples_work/$example.log" 2>&1; then
+    examples_run_twice "$example" env -u LD_LIBRARY_PATH "$examples_work/$example/almanac-example"
+    output=$examples_output
+    examples_expect_line "$example" "$output" "day number of 1997-12-23: $day_number"
+    local rise method_rise
+    rise=$(sed -n 's/^Sun rise: \([0-9]*\):\([0-9]*\):\([0-9]*\) .*/10#\1*3600+10#\2*60+10#\3/p' <<< "$output")
+    method_rise=$(sed -n 's/^ *\([0-9]*\)h *\([0-9]*\)m *\([0-9]*\)s$/10#\1*3600+10#\2*60+10#\3/p' \
+                    <<< "$examples_sunrise")
+    if [ -z "$rise" ] || [ -z "$method_rise" ] || (( ($rise) - ($method_rise) > 60 ||
+                                                     ($method_rise) - ($rise) > 60 )); then
+      fail "example almanac's sunrise is not within a minute of CalcSun's '$examples_sunrise':
+$output"
+    fi
+    grep -q "^Sun at 78 N: up all day" <<< "$output" ||
+      fail "example almanac does not find the Sun up all day at 78 N in June"
+    grep -q '^refused: the zone "America/Chicgo" ' <<< "$output" ||
+      fail "example almanac does not report the almanac's error for an unknown zone"
+  else
+    cat "$examples_work/$example.log" >&2
+    fail "example almanac does not build against the installed package"
+  fi
 
   # The C host, built with pkg-config nuvari-c.
   # shellcheck disable=SC2046,SC2086

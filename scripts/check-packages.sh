@@ -48,7 +48,9 @@ for f in usr/include/nuvari/nuvari1.h usr/include/nuvari/nuvari1_c.h \
          "usr/$libdir/libnuvari-component.so.9" "usr/$libdir/libnuvari-component.so" \
          "usr/$libdir/nuvari/libnuvari.so.9" "usr/$libdir/nuvari/Planet.dat" \
          "usr/$libdir/cmake/nuvari/nuvari-config.cmake" "usr/$libdir/pkgconfig/nuvari.pc" \
-         "usr/$libdir/pkgconfig/nuvari-c.pc" usr/bin/regcomponent usr/bin/autocall usr/bin/nuvari \
+         "usr/$libdir/pkgconfig/nuvari-c.pc" usr/include/nuvari/almanac.h \
+         "usr/$libdir/libnuvari-almanac.so.9" "usr/$libdir/libnuvari-almanac.so" \
+         "usr/$libdir/pkgconfig/nuvari-almanac.pc" usr/bin/regcomponent usr/bin/autocall usr/bin/nuvari \
          usr/bin/nuvari-sample usr/share/man/man1/nuvari.1 usr/share/man/man1/autocall.1 \
          usr/share/man/man1/regcomponent.1; do
   [ -e "$root/$f" ] || fail "missing $f"
@@ -56,10 +58,12 @@ done
 [ ! -e "$root/usr/bin/sample" ] || fail "the demonstration is installed as usr/bin/sample"
 # Each manual page ships with its program.
 for owned in runtime:usr/bin/regcomponent runtime:usr/share/man/man1/regcomponent.1 \
+             "runtime:usr/$libdir/libnuvari-almanac.so.9" \
+             "development:usr/$libdir/libnuvari-almanac.so" development:usr/include/nuvari/almanac.h \
              tools:usr/share/man/man1/autocall.1 tools:usr/share/man/man1/nuvari.1 \
              demo:usr/bin/nuvari-sample; do
   listing=$(dpkg-deb -c "$build"/nuvari-"${owned%%:*}"_*.deb)
-  grep -q " \./${owned#*:}\$" <<< "$listing" || fail "nuvari-${owned%%:*} does not hold ${owned#*:}"
+  grep -q " \./${owned#*:}\( -> .*\)\?\$" <<< "$listing" || fail "nuvari-${owned%%:*} does not hold ${owned#*:}"
 done
 [ ! -e "$root/usr/$libdir/Planet.dat" ] || fail "Planet.dat lies in the library folder itself"
 if grep -rn '#include "\(library\|platform\)/' "$root/usr/include/nuvari"; then
@@ -72,6 +76,12 @@ soname() { readelf -d "$1" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p'; }
   fail "libnuvari.so.9 has SONAME '$(soname "$root/usr/$libdir/nuvari/libnuvari.so.9")'"
 [ "$(soname "$root/usr/$libdir/libnuvari-component.so.9")" = libnuvari-component.so.9 ] ||
   fail "the component layer has SONAME '$(soname "$root/usr/$libdir/libnuvari-component.so.9")'"
+[ "$(soname "$root/usr/$libdir/libnuvari-almanac.so.9")" = libnuvari-almanac.so.9 ] ||
+  fail "the almanac has SONAME '$(soname "$root/usr/$libdir/libnuvari-almanac.so.9")'"
+# The almanac exports its public API and nothing else (the floors inside it stay its own).
+foreign=$(nm -DC --defined-only "$root/usr/$libdir/libnuvari-almanac.so.9" |
+          grep -v ' nuvari::almanac::\| for nuvari::almanac::' || true)
+[ -z "$foreign" ] || fail "the almanac exports more than its API: $foreign"
 
 # Installation: the runtime's postinst, with the scratch root and a scratch system store.
 export DPKG_ROOT=$root
@@ -130,6 +140,30 @@ c++ -o "$scratch/c-host/host-cpp" -x c++ - $(pkg-config --cflags --libs nuvari) 
 int main() { return component::kOk; }
 CPP
 unset LD_LIBRARY_PATH
+# An almanac host with pkg-config nuvari-almanac: no registration, the installed Planet.dat.
+[ "$(pkg-config --modversion nuvari-almanac)" = "$(pkg-config --modversion nuvari)" ] ||
+  fail "pkg-config nuvari-almanac gives version '$(pkg-config --modversion nuvari-almanac)'"
+# shellcheck disable=SC2046
+c++ -o "$scratch/c-host/almanac-host" -x c++ - $(pkg-config --cflags --libs nuvari-almanac) << 'CPP' || fail "an almanac host does not build with pkg-config nuvari-almanac"
+#include <nuvari/almanac.h>
+
+#include <chrono>
+#include <cstdio>
+
+int main() {
+  using namespace std::chrono;
+  namespace almanac = nuvari::almanac;
+  const almanac::Almanac a;
+  const almanac::Place chicago{41.88, -87.63, almanac::Zone::Named("America/Chicago")};
+  const almanac::Day day = a.DayOf(almanac::Body::kMars, chicago, year{2026} / 12 / 24);
+  std::printf("%zu\n", day.events.size());
+  return day.events.empty() ? 1 : 0;
+}
+CPP
+if [ -x "$scratch/c-host/almanac-host" ]; then
+  LD_LIBRARY_PATH=$root/usr/$libdir "$scratch/c-host/almanac-host" > /dev/null ||
+    fail "the almanac host built with pkg-config failed"
+fi
 
 # A CMake project outside the tree: find_package, build, run (no LD_LIBRARY_PATH: the target
 # carries the run-time path).
@@ -143,7 +177,24 @@ if(NOT EXISTS "${nuvari_SERVER_FILE}")
 endif()
 add_executable(host main.cpp)
 target_link_libraries(host PRIVATE nuvari::nuvari1)
+add_executable(almanac-host almanac.cpp)
+target_link_libraries(almanac-host PRIVATE nuvari::almanac)
 CMAKE
+cat > "$scratch/cmake-host/almanac.cpp" << 'CPP'
+#include <nuvari/almanac.h>
+
+#include <chrono>
+#include <cstdio>
+
+int main() {
+  using namespace std::chrono;
+  namespace almanac = nuvari::almanac;
+  const almanac::Almanac a;
+  const almanac::Position moon = a.PositionOf(almanac::Body::kMoon, sys_days{year{2027} / 1 / 1});
+  std::printf("%.6f\n", moon.ra_hours);
+  return moon.ra_hours >= 0 && moon.ra_hours < 24 ? 0 : 1;
+}
+CPP
 cat > "$scratch/cmake-host/main.cpp" << 'CPP'
 #include <nuvari/component/activation.h>
 #include <nuvari/nuvari1.h>
@@ -171,6 +222,7 @@ if cmake -S "$scratch/cmake-host" -B "$scratch/cmake-host/build" -DCMAKE_PREFIX_
          > "$scratch/cmake-host.log" 2>&1 &&
    cmake --build "$scratch/cmake-host/build" >> "$scratch/cmake-host.log" 2>&1; then
   "$scratch/cmake-host/build/host" > /dev/null || fail "the CMake host failed"
+  "$scratch/cmake-host/build/almanac-host" > /dev/null || fail "the CMake almanac host failed"
 else
   cat "$scratch/cmake-host.log" >&2
   fail "a CMake project does not find or build against the package"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "library/core/constants.h"
+#include "library/core/held_folder.h"
 #include "library/core/module_path.h"
 #include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
@@ -232,40 +233,15 @@ constexpr char kElementFileName[] = "Planet.dat";
 // Opened non-blocking, so that a pipe or device under the file's name cannot stall the call.
 constexpr int kElementFileFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
-// The element file beside the library; the module's path does not change while it is loaded.
-// The library's folder is also held as a path handle (it gives no access to the folder's
-// contents), so that each call opens the file by its name in that folder instead of walking the
+// The element file beside the library. The module's path does not change while it is loaded, and
+// is taken as the library is loaded: a first use under a lock could be under way on another
+// thread at a fork, and the child would wait for it for ever. The library's folder is also held
+// (HeldFolder), so that each call opens the file by its name in that folder instead of walking the
 // whole path again; the path stays the way when the handle is of no use, and the name in every
-// description. A host may close descriptors it did not open, and the handle's number may then
-// come to name something else: the folder's identity is checked whenever a file with new bytes
-// is to be parsed, and the handle is closed at unloading only while it still is the folder.
+// description. The handle is checked whenever a file with new bytes is to be parsed.
 class ElementFileBesideLibrary {
  public:
-  ElementFileBesideLibrary() noexcept : length_(ElementFilePath(path_, sizeof(path_))) {
-    if (length_ == 0) {
-      Forget();
-      return;
-    }
-    char folder[PATH_MAX + 1];
-    std::memcpy(folder, path_, length_ - (sizeof(kElementFileName) - 1));
-    folder[length_ - (sizeof(kElementFileName) - 1)] = '\0';
-    folder_ = ::open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat status {};
-    if (folder_ >= 0 && ::fstat(folder_, &status) == 0) {
-      device_ = status.st_dev;
-      inode_ = status.st_ino;
-      return;
-    }
-    if (folder_ >= 0) ::close(folder_);
-    folder_ = -1;
-    Forget();
-  }
-  ~ElementFileBesideLibrary() {
-    if (IsTheFolder()) {
-      Forget();  // a call still under way takes the path
-      ::close(folder_);
-    }
-  }
+  ElementFileBesideLibrary() noexcept : length_(ElementFilePath(path_, sizeof(path_))) {}
   ElementFileBesideLibrary(const ElementFileBesideLibrary&) = delete;
   ElementFileBesideLibrary& operator=(const ElementFileBesideLibrary&) = delete;
 
@@ -274,9 +250,11 @@ class ElementFileBesideLibrary {
 
   // Opens the file through the folder's handle; sets `through_folder` when that opened it.
   // Any failure there is left to the path, which gives the failure its reason.
-  int Open(bool& through_folder) const noexcept {
-    if (usable_.load(std::memory_order_relaxed)) {
-      const int fd = ::openat(folder_, kElementFileName, kElementFileFlags);
+  int Open(bool& through_folder) noexcept {
+    const int folder =
+        folder_.Get(std::string_view(path_, length_ - (sizeof(kElementFileName) - 1)));
+    if (folder >= 0) {
+      const int fd = ::openat(folder, kElementFileName, kElementFileFlags);
       through_folder = fd >= 0;
       if (fd >= 0) return fd;
     }
@@ -286,32 +264,15 @@ class ElementFileBesideLibrary {
 
   // True while the handle still names the library's folder; once it does not, it is never
   // used again.
-  bool IsTheFolder() const noexcept {
-    if (!usable_.load(std::memory_order_relaxed)) return false;
-    struct stat status {};
-    if (::fstat(folder_, &status) == 0 && S_ISDIR(status.st_mode) && status.st_dev == device_ &&
-        status.st_ino == inode_) {
-      return true;
-    }
-    Forget();
-    return false;
-  }
+  bool IsTheFolder() noexcept { return folder_.StillHeld(); }
 
  private:
-  void Forget() const noexcept { usable_.store(false, std::memory_order_relaxed); }
-
   char path_[PATH_MAX + 1];
-  std::size_t length_ = 0;  // 0: the path does not fit
-  int folder_ = -1;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
-  mutable std::atomic<bool> usable_{true};
+  std::size_t length_;  // 0: the path does not fit
+  HeldFolder folder_;
 };
 
-const ElementFileBesideLibrary& BesideLibrary() noexcept {
-  static const ElementFileBesideLibrary file;
-  return file;
-}
+ElementFileBesideLibrary beside_library;
 
 // Closes the descriptor on every way out of the reading step.
 class FileDescriptor {
@@ -403,9 +364,9 @@ std::string_view ReadMeasured(FileDescriptor& file, const char* path,
 
 ElementTable ReadElementTable(double T) {
   const char* path = testing_path.load(std::memory_order_acquire);
-  const ElementFileBesideLibrary* beside = nullptr;
+  ElementFileBesideLibrary* beside = nullptr;
   if (path == nullptr) {
-    beside = &BesideLibrary();
+    beside = &beside_library;
     path = beside->path();
     if (path == nullptr) {
       ThrowFileNotFound("Planet.dat",

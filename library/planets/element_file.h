@@ -51,7 +51,8 @@ ElementTable ParseElements(std::string_view text, double T, std::string_view fil
 
 // Reads Planet.dat beside the library file (the loaded module's own folder) in one go, closes
 // it, then parses it as ParseElements does. From the first call on, a handle of that folder is
-// held (closed on exec and at unloading) to open the file by name there.
+// held (closed on exec, and at unloading while it still is the library's) to open the file by
+// name there.
 //   Fails:     file not found when the file is missing, cannot be opened or read, or is not a
 //              regular file; the failures of ParseElements.
 ElementTable ReadElementTable(double T);

@@ -9,7 +9,6 @@
 #include "library/core/constants.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
-#include "library/core/result_texts.h"
 #include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/ephemeris/nutation.h"
 #include "library/ephemeris/solar_position.h"

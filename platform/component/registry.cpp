@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 
@@ -368,6 +369,7 @@ HResult UpdateStore(Change change) noexcept {
     // The lock sits beside the file that is replaced, so writers that name the store through
     // different links exclude each other. Closing it releases the lock.
     const std::string lock_path = store.target + ".lock";
+    const std::lock_guard<std::mutex> writing(detail::StoreWriteLock());  // outlives `lock`
     const FileCloser lock{
         ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600)};
     if (lock.fd < 0) {
@@ -402,6 +404,11 @@ HResult UpdateStore(Change change) noexcept {
 
 std::uint64_t detail::StoreWrites() noexcept {
   return store_writes.load(std::memory_order_acquire);
+}
+
+std::mutex& detail::StoreWriteLock() noexcept {
+  static std::mutex lock;
+  return lock;
 }
 
 const ClassRecord* RegistryContents::FindClass(const Guid& class_id) const noexcept {

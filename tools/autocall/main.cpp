@@ -17,25 +17,6 @@
 #include "tools/autocall/request.h"
 #include "tools/autocall/streams.h"
 
-// The server library is loaded for a stream of requests and unloaded at its end, so the thread's
-// dynamic thread-local blocks come and go with it. The leak checker of the address-sanitizer build
-// keeps its own record of those blocks, and after some sequences of loads it reads a stale one and
-// stops the program at its exit with a fatal error of its own. That record serves only to find
-// heap blocks referenced from such storage, and ours holds none, so the sanitizer build turns it
-// off here.
-#if defined(__SANITIZE_ADDRESS__)
-#define AUTOCALL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define AUTOCALL_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef AUTOCALL_ADDRESS_SANITIZER
-extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-  return "intercept_tls_get_addr=0";
-}
-#endif
-
 #ifndef NUVARI_VERSION
 #define NUVARI_VERSION "unknown"
 #endif
