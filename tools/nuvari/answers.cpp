@@ -16,12 +16,12 @@ namespace almanac = nuvari::almanac;
 using almanac::Body;
 using almanac::EventKind;
 using almanac::Presence;
-using date::local_days;
-using date::local_seconds;
-using date::sys_days;
-using date::sys_seconds;
+using std::chrono::local_days;
+using std::chrono::local_seconds;
 using std::chrono::minutes;
 using std::chrono::seconds;
+using std::chrono::sys_days;
+using std::chrono::sys_seconds;
 using Json = nlohmann::ordered_json;
 
 // --- numbers and texts -------------------------------------------------------------------------
@@ -71,10 +71,10 @@ std::string DegreesText(double degrees) {
                      SecondsText(p.c));
 }
 
-// Dates and clock times written with fmt: a run writes thousands, and date::format goes
+// Dates and clock times written with fmt: a run writes thousands, and a stream-based format goes
 // through a string stream each time.
 std::string DateText(local_days d) {
-  const date::year_month_day ymd{d};
+  const std::chrono::year_month_day ymd{d};
   return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(ymd.year()),
                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
 }
@@ -86,22 +86,24 @@ std::string ClockText(seconds since_midnight, bool with_seconds) {
 }
 
 std::string LocalText(local_seconds l, bool with_seconds, char between) {
-  const local_days d = date::floor<date::days>(l);
+  const local_days d = std::chrono::floor<std::chrono::days>(l);
   return DateText(d) + between + ClockText(l - d, with_seconds);
 }
 
 // Local clock times of the zone asked for.
 struct Clock {
   const Zone& zone;
-  local_days Day(sys_seconds t) const { return date::floor<date::days>(zone.ToLocal(t)); }
+  local_days Day(sys_seconds t) const {
+    return std::chrono::floor<std::chrono::days>(zone.ToLocal(t));
+  }
   std::string Time(sys_seconds t, bool with_seconds) const {
     const local_seconds l = zone.ToLocal(t);
-    return ClockText(l - date::floor<date::days>(l), with_seconds);
+    return ClockText(l - std::chrono::floor<std::chrono::days>(l), with_seconds);
   }
   // The clock time, with the date before it when it is not `day`'s.
   std::string TimeOn(sys_seconds t, local_days day, bool with_seconds) const {
     const local_seconds l = zone.ToLocal(t);
-    if (date::floor<date::days>(l) == day) return Time(t, with_seconds);
+    if (std::chrono::floor<std::chrono::days>(l) == day) return Time(t, with_seconds);
     return LocalText(l, with_seconds, ' ');
   }
   std::string Iso(sys_seconds t) const {
@@ -174,22 +176,22 @@ std::chrono::year_month_day CalendarDate(local_days d) {
 }
 
 local_days LocalDay(const std::chrono::year_month_day& d) {
-  return local_days{date::days{std::chrono::sys_days{d}.time_since_epoch().count()}};
+  return local_days{std::chrono::days{std::chrono::sys_days{d}.time_since_epoch().count()}};
 }
 
 local_days FirstDay(const Options& o) {
-  return local_days{date::sys_days{o.when.date}.time_since_epoch()};
+  return local_days{std::chrono::sys_days{o.when.date}.time_since_epoch()};
 }
 
 // The last instant the almanac answers for.
 constexpr sys_seconds kLastInstant =
-    sys_seconds{sys_days{date::year{kLastAstronomyYear + 1} / 1 / 1}} - seconds{1};
+    sys_seconds{sys_days{std::chrono::year{kLastAstronomyYear + 1} / 1 / 1}} - seconds{1};
 
 // `count` days, and one more when the almanac reaches it (a day's length runs into the next).
 int WithTheNextDay(local_days first, int count) {
-  const local_days last{
-      date::days{sys_days{date::year{kLastAstronomyYear} / 12 / 31}.time_since_epoch().count()}};
-  return first + date::days{count} <= last ? count + 1 : count;
+  const local_days last{std::chrono::days{
+      sys_days{std::chrono::year{kLastAstronomyYear} / 12 / 31}.time_since_epoch().count()}};
+  return first + std::chrono::days{count} <= last ? count + 1 : count;
 }
 
 // --- instants of the question
@@ -209,7 +211,7 @@ std::vector<std::string> ClockWarnings(const Options& o, minutes default_time) {
   int more_skipped = 0, more_twice = 0;
   const minutes time = o.when.time.value_or(default_time);
   for (int i = 0; i < o.days; ++i) {
-    const local_days day = FirstDay(o) + date::days{i};
+    const local_days day = FirstDay(o) + std::chrono::days{i};
     if (i == 0 && o.instant) continue;
     const local_seconds local{day + time};
     switch (o.zone.Read(local).occurs) {
@@ -229,11 +231,6 @@ std::vector<std::string> ClockWarnings(const Options& o, minutes default_time) {
   return lines;
 }
 
-almanac::Zone AlmanacZone(const Zone& zone) {
-  return zone.named() ? almanac::Zone::Named(zone.name())
-                      : almanac::Zone::Fixed(zone.fixed_offset());
-}
-
 // What every answer for a place shares.
 struct Asked {
   const Options& o;
@@ -244,7 +241,7 @@ struct Asked {
   Asked(const Options& options, const almanac::Almanac& almanac)
       : o(options),
         a(almanac),
-        place{options.latitude, options.longitude, AlmanacZone(options.zone)},
+        place{options.latitude, options.longitude, options.zone.almanac()},
         clock{options.zone} {}
 };
 
@@ -435,7 +432,7 @@ Field DayLength(const almanac::Day& day, const almanac::Day* next) {
   for (const almanac::Day* d : {&day, next}) {
     if (d == nullptr) continue;
     for (const almanac::Event* e : OfKind(*d, EventKind::kSet)) {
-      if (e->time > rise && e->time - rise < date::days{1} && (!set || e->time < *set)) {
+      if (e->time > rise && e->time - rise < std::chrono::days{1} && (!set || e->time < *set)) {
         set = e->time;
       }
     }
@@ -608,7 +605,7 @@ void MoonAnswer(const Asked& w, Report& report) {
   const sys_seconds from =
       std::min(InstantOn(w.o, first, std::chrono::hours{12}), kLastInstant - seconds{1});
   const sys_seconds to = std::min(
-      w.o.zone.ToGreenwich(local_seconds{first + date::days{w.o.days + 32}}), kLastInstant);
+      w.o.zone.ToGreenwich(local_seconds{first + std::chrono::days{w.o.days + 32}}), kLastInstant);
   const std::vector<almanac::MoonPhase> phases = w.a.MoonPhases(from, to);
   for (const almanac::Day& day : days) report.records.push_back(MoonDay(w, day, phases));
 }
@@ -681,8 +678,8 @@ void PlanetAnswer(const Asked& w, Report& report) {
 almanac::Star StarOf(const Options& o, local_days day) {
   if (o.epoch) return almanac::Star{o.ra_hours, o.dec_degrees, *o.epoch};
   // A place of the date: the equinox of the day's noon, as a year and its fraction.
-  const date::year_month_day ymd{day};
-  const local_days new_year{date::year_month_day{ymd.year() / 1 / 1}};
+  const std::chrono::year_month_day ymd{day};
+  const local_days new_year{std::chrono::year_month_day{ymd.year() / 1 / 1}};
   const double days_in = static_cast<double>((day - new_year).count()) + 0.5;
   return almanac::Star{o.ra_hours, o.dec_degrees,
                        static_cast<double>(static_cast<int>(ymd.year())) + days_in / 365.25};
@@ -705,7 +702,7 @@ Record StarDay(const Asked& w, const almanac::Star& star, const almanac::Day& da
 void StarAnswer(const Asked& w, Report& report) {
   const local_days first = FirstDay(w.o);
   for (int i = 0; i < w.o.days; ++i) {
-    const local_days d = first + date::days{i};
+    const local_days d = first + std::chrono::days{i};
     const almanac::Star star = StarOf(w.o, d);
     report.records.push_back(StarDay(w, star, w.a.DayOf(star, w.place, CalendarDate(d))));
   }
@@ -821,7 +818,7 @@ void EventsAnswer(const Asked& w, Report& report) {
     for (const Happening& h : list) {
       report.records.push_back(HappeningRecord(w.clock, h, w.o.days > 1));
     }
-    const std::string on = w.o.days > 1 ? DateText(first + date::days{i}) + ": " : "";
+    const std::string on = w.o.days > 1 ? DateText(first + std::chrono::days{i}) + ": " : "";
     const auto join = [](const std::vector<std::string>& names) {
       std::string text;
       for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
@@ -840,8 +837,8 @@ void EventsAnswer(const Asked& w, Report& report) {
 // The local instants of a span of local dates, first to last.
 std::pair<sys_seconds, sys_seconds> Span(const Zone& zone, local_days first, local_days last) {
   const sys_seconds from = zone.ToGreenwich(local_seconds{first});
-  const sys_seconds to = zone.ToGreenwich(local_seconds{last + date::days{1}});
-  return {std::max(from, sys_seconds{sys_days{date::year{kFirstAstronomyYear} / 1 / 1}}),
+  const sys_seconds to = zone.ToGreenwich(local_seconds{last + std::chrono::days{1}});
+  return {std::max(from, sys_seconds{sys_days{std::chrono::year{kFirstAstronomyYear} / 1 / 1}}),
           std::min(to, kLastInstant)};
 }
 
@@ -854,7 +851,7 @@ void PhasesAnswer(const Options& o, const almanac::Almanac& a, Report& report) {
   report.as_rows = true;
   const Clock clock{o.zone};
   const local_days first = FirstDay(o);
-  const local_days last{date::sys_days{o.last_date}.time_since_epoch()};
+  const local_days last{std::chrono::sys_days{o.last_date}.time_since_epoch()};
   SpanTitle(report, o, fmt::format("The Moon's phases, {} to {}", DateText(first), DateText(last)));
   const auto [from, to] = Span(o.zone, first, last);
   for (const almanac::MoonPhase& p : a.MoonPhases(from, to)) {
@@ -868,8 +865,8 @@ void PhasesAnswer(const Options& o, const almanac::Almanac& a, Report& report) {
 }
 
 std::pair<sys_seconds, sys_seconds> YearSpan(const Zone& zone, int year) {
-  const local_days first{date::year{year} / 1 / 1};
-  const local_days last{date::year{year} / 12 / 31};
+  const local_days first{std::chrono::year{year} / 1 / 1};
+  const local_days last{std::chrono::year{year} / 12 / 31};
   return Span(zone, first, last);
 }
 
@@ -922,7 +919,7 @@ Json Query(const Options& o) {
       return q;
     case Command::kPhases:
       q["from"] = DateText(FirstDay(o));
-      q["to"] = DateText(local_days{date::sys_days{o.last_date}.time_since_epoch()});
+      q["to"] = DateText(local_days{std::chrono::sys_days{o.last_date}.time_since_epoch()});
       return q;
     default:
       break;
@@ -936,7 +933,7 @@ Json Query(const Options& o) {
 void Title(Report& report, const Options& o, const std::string& what) {
   const local_days first = FirstDay(o);
   std::string when = DateText(first);
-  if (o.days > 1) when += " to " + DateText(first + date::days{o.days - 1});
+  if (o.days > 1) when += " to " + DateText(first + std::chrono::days{o.days - 1});
   report.heading.push_back(fmt::format("{} at {}, {}", what, Where(o), when));
   report.heading.push_back(fmt::format("Times are local clock times in {}.", o.zone.name()));
 }
@@ -950,7 +947,7 @@ Report ConvertAnswer(const Options& o) {
   if (o.day_number) {
     const almanac::Instant at = almanac::InstantOfDayNumber(*o.day_number);
     const sys_seconds t = std::chrono::round<seconds>(at);
-    const date::sys_days day = std::chrono::floor<date::days>(at);
+    const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(at);
     const double hours = std::chrono::duration<double>(at - day).count() / 3600;
     r.Add(Number("day_number", "day number", *o.day_number, 5, "days from 1900 January 0.5"));
     r.Add(Text("greenwich_date", "Greenwich date", DateText(local_days{day.time_since_epoch()})));
@@ -972,10 +969,10 @@ Report ConvertAnswer(const Options& o) {
   report.warnings = ClockWarnings(o, minutes{0});
   // The clock as it reads at that instant: a time the clocks skip is shown as the time it
   // becomes (02:30 CST as 03:30 CDT).
-  const local_seconds local = date::floor<minutes>(o.zone.ToLocal(instant));
-  const local_days local_day = date::floor<date::days>(local);
+  const local_seconds local = std::chrono::floor<minutes>(o.zone.ToLocal(instant));
+  const local_days local_day = std::chrono::floor<std::chrono::days>(local);
   const double offset_hours = static_cast<double>(o.zone.OffsetAt(instant).count()) / 3600;
-  const date::sys_days greenwich_day = date::floor<date::days>(instant);
+  const std::chrono::sys_days greenwich_day = std::chrono::floor<std::chrono::days>(instant);
   const double ut = static_cast<double>((instant - greenwich_day).count()) / 3600;
   const double day_number = almanac::DayNumber(instant);
   const double gst = almanac::GreenwichSiderealHours(instant);

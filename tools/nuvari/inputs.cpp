@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -197,76 +199,41 @@ constexpr std::string_view kCommandForm =
 
 Zone Zone::Fixed(minutes offset, std::string name) {
   Zone z;
-  z.fixed_ = offset;
+  z.zone_ = nuvari::almanac::Zone::Fixed(offset);
   z.name_ = std::move(name);
   return z;
 }
 
-Zone Zone::Named(const date::time_zone* zone) {
+Zone Zone::Named(nuvari::almanac::Zone zone) {
   Zone z;
-  z.zone_ = zone;
-  z.name_ = std::string(zone->name());
+  z.name_ = zone.name();
+  z.zone_ = std::move(zone);
+  z.named_ = true;
   return z;
-}
-
-seconds Zone::OffsetAt(date::sys_seconds instant) const {
-  if (zone_ == nullptr) return fixed_;
-  return zone_->get_info(instant).offset;
-}
-
-std::string Zone::Abbreviation(date::sys_seconds instant) const {
-  if (zone_ != nullptr) return zone_->get_info(instant).abbrev;
-  if (fixed_ == minutes{0}) return "UTC";
-  const auto total = fixed_.count();
-  const auto magnitude = total < 0 ? -total : total;
-  return fmt::format("UTC{}{:02}:{:02}", total < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
-}
-
-Zone::Reading Zone::Read(date::local_seconds local) const {
-  Reading r;
-  if (zone_ == nullptr) {
-    r.instant = date::sys_seconds{local.time_since_epoch() - fixed_};
-    return r;
-  }
-  const date::local_info info = zone_->get_info(local);
-  // Unique, or ambiguous (the first reading), or in a gap (the offset before it): `first` is the
-  // rule in force before the change in both.
-  r.instant = date::sys_seconds{local.time_since_epoch() - info.first.offset};
-  if (info.result == date::local_info::unique) return r;
-  r.occurs = info.result == date::local_info::nonexistent ? Occurs::kSkipped : Occurs::kTwice;
-  r.before = info.first.abbrev;
-  r.after = info.second.abbrev;
-  return r;
-}
-
-date::sys_seconds Zone::ToGreenwich(date::local_seconds local) const { return Read(local).instant; }
-
-date::local_seconds Zone::ToLocal(date::sys_seconds instant) const {
-  return date::local_seconds{instant.time_since_epoch() + OffsetAt(instant)};
 }
 
 namespace {
 
 // "HH:MM", with the date before it when it is not `day`'s.
-std::string ClockOn(date::local_seconds t, date::local_days day) {
-  const auto m = date::floor<minutes>(t);
-  const date::local_days d = date::floor<date::days>(m);
+std::string ClockOn(std::chrono::local_seconds t, std::chrono::local_days day) {
+  const auto m = std::chrono::floor<minutes>(t);
+  const std::chrono::local_days d = std::chrono::floor<std::chrono::days>(m);
   const auto since = (m - d).count();
   const std::string clock = fmt::format("{:02}:{:02}", since / 60, since % 60);
   if (d == day) return clock;
-  const date::year_month_day ymd{d};
+  const std::chrono::year_month_day ymd{d};
   return fmt::format("{:04}-{:02}-{:02} {}", static_cast<int>(ymd.year()),
                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), clock);
 }
 
 }  // namespace
 
-std::string ClockNote(const Zone& zone, date::local_seconds local, int later) {
+std::string ClockNote(const Zone& zone, std::chrono::local_seconds local, int later) {
   const Zone::Reading r = zone.Read(local);
   if (r.occurs == Zone::Occurs::kOnce) return {};
-  const date::local_days day = date::floor<date::days>(local);
-  const date::local_seconds greenwich{r.instant.time_since_epoch()};
-  const std::string asked = ClockOn(local, day - date::days{1});  // with its date
+  const std::chrono::local_days day = std::chrono::floor<std::chrono::days>(local);
+  const std::chrono::local_seconds greenwich{r.instant.time_since_epoch()};
+  const std::string asked = ClockOn(local, day - std::chrono::days{1});  // with its date
   const std::string more =
       later > 0 ? fmt::format(" (and on {} more date{} of the run)", later, later == 1 ? "" : "s")
                 : "";
@@ -295,6 +262,36 @@ std::string ZoneKey(std::string_view name) {
   return key;
 }
 
+// The first bytes of every compiled zone file.
+bool IsZoneFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {};
+  return in.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
+}
+
+// The names of the zones in the system's zone folder, sorted: only a near miss needs them, so
+// the common path opens the one zone asked for. The folder's copies for other readers ("posix",
+// "right") and its own aliases ("localtime", "posixrules") are left out.
+std::vector<std::string> ZoneFolderNames() {
+  namespace fs = std::filesystem;
+  const fs::path folder = "/usr/share/zoneinfo";
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::recursive_directory_iterator it(folder, error), end;
+  for (; !error && it != end; it.increment(error)) {
+    const fs::path relative = it->path().lexically_relative(folder);
+    const std::string name = relative.generic_string();
+    if (it.depth() == 0 && it->is_directory(error) && (name == "posix" || name == "right")) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (name == "localtime" || name == "posixrules" || relative.has_extension()) continue;
+    if (it->is_regular_file(error) && IsZoneFile(it->path())) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // The zone of the database nearest a near miss: "Europe/Pariss", "america/chicago", or a city
 // alone ("Chicgo"); empty when none is near.
 std::string NearestZone(std::string_view text) {
@@ -303,16 +300,7 @@ std::string NearestZone(std::string_view text) {
                               return std::isupper(static_cast<unsigned char>(c)) != 0;
                             });
   if (abbreviation) return {};
-  std::vector<std::string> names;
-  try {
-    const date::tzdb& db = date::get_tzdb();
-    for (const date::time_zone& z : db.zones) names.emplace_back(z.name());
-#if !USE_OS_TZDB  // the system's database lists its links as zones
-    for (const date::time_zone_link& l : db.links) names.emplace_back(l.name());
-#endif
-  } catch (const std::exception&) {
-    return {};
-  }
+  const std::vector<std::string> names = ZoneFolderNames();
   const std::string key = ZoneKey(text);
   std::vector<std::string> keys, cities;
   for (const std::string& n : names) {
@@ -350,15 +338,15 @@ Zone ReadZone(std::string_view field, std::string_view text) {
   }
   if (s.empty() || s.size() > 64) Fail(field, text, "is not a known zone", expected);
   try {
-    return Zone::Named(date::locate_zone(s));
-  } catch (const std::exception&) {
+    return Zone::Named(nuvari::almanac::Zone::Named(s));
+  } catch (const nuvari::almanac::Error&) {
     Fail(field, text, "is not a known zone", expected, NearestZone(s));
   }
 }
 
 // --- the other fields --------------------------------------------------------------------------
 
-date::sys_seconds ReadNow(std::string_view text) {
+std::chrono::sys_seconds ReadNow(std::string_view text) {
   std::string_view s = Trim(text);
   if (!s.empty() && (s.back() == 'Z' || s.back() == 'z')) s.remove_suffix(1);
   int y = 0, mo = 0, d = 0;
@@ -366,8 +354,9 @@ date::sys_seconds ReadNow(std::string_view text) {
       !Digits(s.substr(5, 2), 2, &mo) || !Digits(s.substr(8, 2), 2, &d)) {
     Fail("NUVARI_NOW", text, "is not a date and time", "YYYY-MM-DDTHH:MM[:SS]Z (Greenwich time)");
   }
-  const date::year_month_day ymd{date::year{y}, date::month{static_cast<unsigned>(mo)},
-                                 date::day{static_cast<unsigned>(d)}};
+  const std::chrono::year_month_day ymd{std::chrono::year{y},
+                                        std::chrono::month{static_cast<unsigned>(mo)},
+                                        std::chrono::day{static_cast<unsigned>(d)}};
   std::optional<minutes> time = minutes{0};
   int sec = 0;
   if (s.size() > 10) {
@@ -378,24 +367,24 @@ date::sys_seconds ReadNow(std::string_view text) {
   if (!ymd.ok() || !time || y < kFirstCalendarYear) {
     Fail("NUVARI_NOW", text, "is not a date and time", "YYYY-MM-DDTHH:MM[:SS]Z (Greenwich time)");
   }
-  return date::sys_days{ymd} + *time + seconds{sec};
+  return std::chrono::sys_days{ymd} + *time + seconds{sec};
 }
 
-When ReadWhen(std::string_view field, std::string_view text, date::local_seconds today_now) {
+When ReadWhen(std::string_view field, std::string_view text, std::chrono::local_seconds today_now) {
   return ReadWhen(field, text, today_now, kFirstCalendarYear, kLastCalendarYear);
 }
 
-When ReadWhen(std::string_view field, std::string_view text, date::local_seconds today_now,
+When ReadWhen(std::string_view field, std::string_view text, std::chrono::local_seconds today_now,
               int first_year, int last_year) {
   const std::string_view kWhenForm = WhenForm(first_year);
   std::string_view s = Trim(text);
   const std::string lower = Lower(s);
   When when;
-  const auto today = date::floor<date::days>(today_now);
+  const auto today = std::chrono::floor<std::chrono::days>(today_now);
   std::string_view rest;
   if (lower == "now") {
-    when.date = date::year_month_day{today};
-    when.time = date::floor<minutes>(today_now - today);
+    when.date = std::chrono::year_month_day{today};
+    when.time = std::chrono::floor<minutes>(today_now - today);
     return when;
   }
   struct Word {
@@ -406,7 +395,7 @@ When ReadWhen(std::string_view field, std::string_view text, date::local_seconds
   bool matched = false;
   for (const Word& w : words) {
     if (lower.starts_with(w.word)) {
-      when.date = date::year_month_day{today + date::days{w.days}};
+      when.date = std::chrono::year_month_day{today + std::chrono::days{w.days}};
       rest = s.substr(w.word.size());
       matched = true;
       break;
@@ -418,8 +407,9 @@ When ReadWhen(std::string_view field, std::string_view text, date::local_seconds
         !Digits(s.substr(5, 2), 2, &m) || !Digits(s.substr(8, 2), 2, &d)) {
       Fail(field, text, "is not a date", kWhenForm);
     }
-    when.date = date::year_month_day{date::year{y}, date::month{static_cast<unsigned>(m)},
-                                     date::day{static_cast<unsigned>(d)}};
+    when.date = std::chrono::year_month_day{std::chrono::year{y},
+                                            std::chrono::month{static_cast<unsigned>(m)},
+                                            std::chrono::day{static_cast<unsigned>(d)}};
     if (!when.date.ok()) Fail(field, text, "is not a calendar date", kWhenForm);
     rest = s.substr(10);
   }
@@ -714,7 +704,7 @@ bool ReadsAsOne(std::string_view option, const std::string& value) {
   if (option == "--place" || option == "-p") return FindPlace(value) != nullptr;
   if (option == "--date" || option == "-d") {
     try {
-      ReadWhen(option, value, date::local_seconds{});
+      ReadWhen(option, value, std::chrono::local_seconds{});
       return true;
     } catch (const InputError&) {
       return false;
@@ -795,7 +785,9 @@ Command CommandNamed(const std::string& name) {
   return Command::kSun;
 }
 
-date::sys_days LastDay(int year) { return date::sys_days{date::year{year} / 12 / 31}; }
+std::chrono::sys_days LastDay(int year) {
+  return std::chrono::sys_days{std::chrono::year{year} / 12 / 31};
+}
 
 // The options from the texts the parser gathered; throws InputError.
 Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
@@ -823,10 +815,10 @@ Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
       Fail("--place", t.place, "is not a known place", kPlaceForm,
            near != nullptr ? near->name : "");
     }
-    const date::time_zone* zone = nullptr;
+    std::optional<nuvari::almanac::Zone> zone;
     try {
-      zone = date::locate_zone(p->zone);
-    } catch (const std::exception&) {
+      zone = nuvari::almanac::Zone::Named(p->zone);
+    } catch (const nuvari::almanac::Error&) {
       throw InputError{"--place", fmt::format("--place: the zone {} of {} is not in the system's "
                                               "zone database; expected it there (tzdata)",
                                               p->zone, p->name)};
@@ -834,7 +826,7 @@ Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
     o.place = std::string(p->name);
     o.latitude = p->latitude;
     o.longitude = p->longitude;
-    o.zone = Zone::Named(zone);
+    o.zone = Zone::Named(std::move(*zone));
     o.located = true;
   }
   const bool has_lat = given("--lat"), has_lon = given("--lon");
@@ -855,10 +847,10 @@ Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
                      "north and east positive)"};
   }
 
-  const date::sys_seconds now = environment.now
-                                    ? ReadNow(*environment.now)
-                                    : date::floor<seconds>(std::chrono::system_clock::now());
-  const date::local_seconds local_now = o.zone.ToLocal(now);
+  const std::chrono::sys_seconds now =
+      environment.now ? ReadNow(*environment.now)
+                      : std::chrono::floor<seconds>(std::chrono::system_clock::now());
+  const std::chrono::local_seconds local_now = o.zone.ToLocal(now);
   // An empty --date is refused (by ReadWhen), not taken for now.
   const std::string date_field = o.command == Command::kPhases ? "--from" : "--date";
   const std::string& date_text = o.command == Command::kPhases ? t.from : t.date;
@@ -866,28 +858,29 @@ Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
   o.now = Lower(Trim(when_text)) == "now";
   if (t.greenwich) {
     // A Greenwich date and time, turned into the zone's local one.
-    const When g = ReadWhen("--date", when_text, date::local_seconds{now.time_since_epoch()},
+    const When g = ReadWhen("--date", when_text, std::chrono::local_seconds{now.time_since_epoch()},
                             first_year, last_year);
-    const date::sys_seconds instant{date::sys_days{g.date} + g.time.value_or(minutes{0})};
-    const auto local = date::floor<minutes>(o.zone.ToLocal(instant));
-    const auto local_day = date::floor<date::days>(local);
-    o.when.date = date::year_month_day{local_day};
+    const std::chrono::sys_seconds instant{std::chrono::sys_days{g.date} +
+                                           g.time.value_or(minutes{0})};
+    const auto local = std::chrono::floor<minutes>(o.zone.ToLocal(instant));
+    const auto local_day = std::chrono::floor<std::chrono::days>(local);
+    o.when.date = std::chrono::year_month_day{local_day};
     o.when.time = local - local_day;
-    o.instant = date::floor<minutes>(instant);
+    o.instant = std::chrono::floor<minutes>(instant);
     const int year = static_cast<int>(o.when.date.year());
     if (year < first_year || year > last_year) {
       Fail("--date", when_text, "is out of range in the zone", when_form);
     }
   } else {
     o.when = ReadWhen(date_field, when_text, local_now, first_year, last_year);
-    if (o.now) o.instant = date::floor<minutes>(now);
+    if (o.now) o.instant = std::chrono::floor<minutes>(now);
   }
 
   const std::optional<long> days = WholeNumber(t.days);
   if (!days) Fail("--days", t.days, "is not a whole number", kDaysForm);
   if (*days < 1 || *days > kMostDays) Fail("--days", t.days, "is out of range", kDaysForm);
   o.days = static_cast<int>(*days);
-  if (date::sys_days{o.when.date} + date::days{o.days - 1} > LastDay(last_year)) {
+  if (std::chrono::sys_days{o.when.date} + std::chrono::days{o.days - 1} > LastDay(last_year)) {
     Fail("--days", t.days, fmt::format("runs past {}-12-31", last_year),
          calendar ? "a run that ends by 9999-12-31, the last date the calendar reads"
                   : "a run that ends by 2500-12-31, the last date the almanac answers for");
@@ -898,23 +891,24 @@ Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
       const When to = ReadWhen("--to", t.to, local_now, first_year, last_year);
       o.last_date = to.date;
     } else {
-      const date::sys_days month_on =
-          std::min(date::sys_days{o.when.date} + date::days{29}, LastDay(kLastAstronomyYear));
-      o.last_date = date::year_month_day{month_on};
+      const std::chrono::sys_days month_on = std::min(
+          std::chrono::sys_days{o.when.date} + std::chrono::days{29}, LastDay(kLastAstronomyYear));
+      o.last_date = std::chrono::year_month_day{month_on};
     }
-    if (date::sys_days{o.last_date} < date::sys_days{o.when.date}) {
+    if (std::chrono::sys_days{o.last_date} < std::chrono::sys_days{o.when.date}) {
       Fail("--to", t.to, "is before --from", "a date on or after the --from date");
     }
-    if (date::sys_days{o.last_date} - date::sys_days{o.when.date} > date::days{36524}) {
+    if (std::chrono::sys_days{o.last_date} - std::chrono::sys_days{o.when.date} >
+        std::chrono::days{36524}) {
       Fail("--to", t.to, "is more than 100 years after --from",
            "a span of at most 100 years (36524 days)");
     }
   }
   if (o.command == Command::kSeasons || o.command == Command::kPhenomena) {
-    o.year =
-        given("--year")
-            ? ReadYear("--year", t.year)
-            : static_cast<int>(date::year_month_day{date::floor<date::days>(local_now)}.year());
+    o.year = given("--year") ? ReadYear("--year", t.year)
+                             : static_cast<int>(std::chrono::year_month_day{
+                                   std::chrono::floor<std::chrono::days>(local_now)}
+                                                    .year());
     if (o.year < kFirstAstronomyYear || o.year > kLastAstronomyYear) {
       Fail("--year", std::to_string(o.year), "is out of range", kYearForm);
     }
@@ -1141,7 +1135,7 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
     parsed.options = ReadOptions(app, *chosen, t, environment);
   } catch (const InputError& e) {
     return fail(e.message);
-  } catch (const std::exception& e) {  // the zone database, for one
+  } catch (const std::exception& e) {  // anything else a reader throws
     return fail(Shown(e.what()));
   }
   return parsed;
