@@ -3,7 +3,7 @@
 # (a year of the Sun's events) as a user runs them: the whole process, from start to exit, with
 # the output thrown away. The tool stands on the almanac and needs no registration. Prints the
 # fastest, the median and the slowest of RUNS runs of each and fails when a median is over its
-# bound (3 ms and 30 ms).
+# bound (3 ms and 30 ms). With strace at hand it first checks that a run opens one zone file.
 #   bench/nuvari_cli.sh [BUILD_FOLDER] [RUNS]      (default build/release, else build/dev; 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +21,14 @@ trap 'rm -rf "$scratch"' EXIT
 "$tool" sun --place Chicago --date 2026-01-01 --days 366 --csv > "$scratch/out.csv"
 lines=$(wc -l < "$scratch/out.csv")
 [ "$lines" -eq 367 ] || { echo "expected 367 lines (header and 366 days), got $lines" >&2; exit 1; }
+
+# The run opens the one zone file it names, and no other file of the zone folder.
+if command -v strace > /dev/null; then
+  strace -f -e trace=openat -o "$scratch/opened" "$tool" sun --place Chicago > /dev/null
+  zone_files=$(grep -v ENOENT "$scratch/opened" | grep -c /zoneinfo/ || true)
+  echo "zone files opened by one run: $zone_files"
+  [ "$zone_files" -eq 1 ] || { echo "expected one zone file opened" >&2; exit 1; }
+fi
 
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 status=0
