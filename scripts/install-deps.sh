@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever this machine lacks for building, testing and the demo.
 set -euo pipefail
-packages=(cmake g++ clang clang-format git libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+packages=(cmake g++ clang clang-format clang-tidy git libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           tcl8.6-dev tk8.6-dev xvfb xauth x11-utils imagemagick)
 packages+=(valgrind)  # scripts/memcheck.sh
 packages+=(python3)  # runs tests/recorded

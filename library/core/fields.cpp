@@ -100,7 +100,10 @@ ClockReading SystemClock() {
 }
 
 // Set by tests while objects may be calling on other threads, so it is read and written whole.
-std::atomic<ClockSource> clock_source{nullptr};
+std::atomic<ClockSource>& ClockSeam() noexcept {
+  static std::atomic<ClockSource> source{nullptr};
+  return source;
+}
 
 }  // namespace
 
@@ -209,11 +212,11 @@ std::int16_t RoundToInt16(double value, const char* what, const char* fix) {
 }
 
 ClockReading ReadClock() {
-  const ClockSource source = clock_source.load(std::memory_order_acquire);
+  const ClockSource source = ClockSeam().load(std::memory_order_acquire);
   return source != nullptr ? source() : SystemClock();
 }
 
-void SetClockSource(ClockSource source) noexcept { clock_source.store(source); }
+void SetClockSource(ClockSource source) noexcept { ClockSeam().store(source); }
 
 std::u16string_view SystemDateText(const ClockReading& clock, char16_t (&buffer)[16]) noexcept {
   auto two = [&](int at, int value) {

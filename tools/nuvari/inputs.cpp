@@ -331,8 +331,9 @@ Zone ReadZone(std::string_view field, std::string_view text) {
                     (digits.size() == 4 && Digits(digits.substr(0, 2), 2, &h) &&
                      Digits(digits.substr(2, 2), 2, &m));
     if (!ok || m > 59) Fail(field, text, "is not a zone", expected);
-    if (h * 60 + m > 14 * 60)
+    if (h * 60 + m > 14 * 60) {
       Fail(field, text, "is out of range", "an offset from -14:00 to +14:00");
+    }
     const minutes total{(negative ? -1 : 1) * (h * 60 + m)};
     return Zone::Fixed(total, std::string(s));
   }
@@ -446,8 +447,9 @@ double ReadLongitude(std::string_view field, std::string_view text) {
 double ReadRightAscension(std::string_view field, std::string_view text) {
   constexpr std::string_view expected = kRightAscensionForm;
   const Sexagesimal a = ReadSexagesimal(text);
-  if (!a.ok || a.negative || !a.rest.empty())
+  if (!a.ok || a.negative || !a.rest.empty()) {
     Fail(field, text, "is not a right ascension", expected);
+  }
   if (!(a.value < 24)) Fail(field, text, "is out of range", expected);
   return a.value;
 }
@@ -1117,8 +1119,9 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
 
   try {
     if (chosen == nullptr) {
-      if (!Given(&app, "--place"))
+      if (!Given(&app, "--place")) {
         return fail(fmt::format("command: missing; expected {}", kCommandForm));
+      }
       if (Lower(Trim(t.place)) != "list") {
         return fail(
             "command: missing; expected a command before the options, as in nuvari sun "

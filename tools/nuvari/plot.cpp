@@ -17,8 +17,6 @@
 #include <system_error>
 #include <vector>
 
-extern char** environ;
-
 namespace nuvari_cli {
 
 namespace {
