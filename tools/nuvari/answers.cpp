@@ -183,6 +183,9 @@ local_days FirstDay(const Options& o) {
   return local_days{std::chrono::sys_days{o.when.date}.time_since_epoch()};
 }
 
+// The run's number of days, to index its days with.
+std::size_t DayCount(const Options& o) { return static_cast<std::size_t>(o.days); }
+
 // The last instant the almanac answers for.
 constexpr sys_seconds kLastInstant =
     sys_seconds{sys_days{std::chrono::year{kLastAstronomyYear + 1} / 1 / 1}} - seconds{1};
@@ -276,10 +279,12 @@ std::string AbsentText(Presence p, bool star) {
 }
 
 std::string TwilightAbsentText(std::optional<Presence> p, int below) {
-  if (p == Presence::kUpAllDay)
+  if (p == Presence::kUpAllDay) {
     return fmt::format("the Sun's centre above -{}\u00b0 all day", below);
-  if (p == Presence::kDownAllDay)
+  }
+  if (p == Presence::kDownAllDay) {
     return fmt::format("the Sun's centre below -{}\u00b0 all day", below);
+  }
   return "none";
 }
 
@@ -504,8 +509,8 @@ void SunAnswer(const Asked& w, Report& report) {
   const local_days first = FirstDay(w.o);
   const std::vector<almanac::Day> days =
       w.a.Days(Body::kSun, w.place, CalendarDate(first), WithTheNextDay(first, w.o.days));
-  for (int i = 0; i < w.o.days; ++i) {
-    const almanac::Day* next = i + 1 < static_cast<int>(days.size()) ? &days[i + 1] : nullptr;
+  for (std::size_t i = 0; i < DayCount(w.o); ++i) {
+    const almanac::Day* next = i + 1 < days.size() ? &days[i + 1] : nullptr;
     report.records.push_back(SunDay(w, days[i], next));
     if (!w.o.plot.empty()) report.plot_data += SunStretches(w.clock, days[i]);
   }
@@ -525,17 +530,24 @@ constexpr std::array<std::pair<EventKind, const char*>, 3> kBodyKeys = {{
     {EventKind::kSet, "set_time"},
 }};
 
+// What the table calls a body's rising and setting.
+struct RiseSetLabels {
+  const char* rises;
+  const char* sets;
+};
+
 // Rising, transit and setting with their azimuths and the transit's altitude.
 void AddRiseTransitSet(Record& r, const Clock& clock, const almanac::Day& day, bool star,
-                       bool with_seconds, const char* rises, const char* sets) {
+                       bool with_seconds, RiseSetLabels labels) {
   const std::string absent = AbsentText(day.presence, star);
-  r.Add(
-      EventField(clock, day, EventKind::kRise, "rise_time", rises, "rises", absent, with_seconds));
+  r.Add(EventField(clock, day, EventKind::kRise, "rise_time", labels.rises, "rises", absent,
+                   with_seconds));
   r.Add(EventField(clock, day, EventKind::kTransit, "transit_time", "transit", "transit", "none",
                    with_seconds));
   r.Add(EventAngle(day, EventKind::kTransit, true, "transit_altitude", "altitude at transit",
                    "degrees", "", "none"));
-  r.Add(EventField(clock, day, EventKind::kSet, "set_time", sets, "sets", absent, with_seconds));
+  r.Add(EventField(clock, day, EventKind::kSet, "set_time", labels.sets, "sets", absent,
+                   with_seconds));
   r.Add(EventAngle(day, EventKind::kRise, false, "rise_azimuth", "azimuth of rising", "degrees",
                    "az rise", absent));
   r.Add(EventAngle(day, EventKind::kSet, false, "set_azimuth", "azimuth of setting", "degrees",
@@ -578,12 +590,14 @@ Record MoonDay(const Asked& w, const almanac::Day& day,
   r.Add(Text("trend", "waxing or waning", waxing ? "waxing" : "waning"));
   r.Add(Text("phase", "phase", PhaseName(lit, waxing), "", "phase"));
   r.Add(Number("elongation", "elongation", elongation, 1, "degrees east of the Sun"));
-  AddRiseTransitSet(r, clock, day, false, false, "moonrise", "moonset");
+  AddRiseTransitSet(r, clock, day, false, false, {"moonrise", "moonset"});
   for (Field& f : r.fields) {
     if (f.key == "rise_time") f.column = "moonrise";
     if (f.key == "set_time") f.column = "moonset";
   }
-  for (const auto& [kind, key] : kPhaseKeys) {
+  for (const auto& phase_key : kPhaseKeys) {
+    const almanac::MoonPhaseKind kind = phase_key.first;
+    const char* const key = phase_key.second;
     const auto next = std::find_if(phases.begin(), phases.end(), [&](const almanac::MoonPhase& p) {
       return p.kind == kind && p.time >= instant;
     });
@@ -640,7 +654,7 @@ Record PlanetDay(const Asked& w, const almanac::Day& day, int number, bool with_
   r.Add(Number("diameter_arcsec", "diameter", p.angular_diameter_deg * 3600, 1, "arc seconds"));
   r.Add(Number("altitude", "altitude", h.altitude_deg, 1, "degrees, geometric", "alt"));
   r.Add(Number("azimuth", "azimuth", h.azimuth_deg, 1, "degrees from north through east", "az"));
-  AddRiseTransitSet(r, clock, day, false, false, "rises", "sets");
+  AddRiseTransitSet(r, clock, day, false, false, {"rises", "sets"});
   for (Field& f : r.fields) {
     if (f.key == "rise_azimuth" || f.key == "set_azimuth") f.column.clear();
   }
@@ -656,7 +670,7 @@ void PlanetAnswer(const Asked& w, Report& report) {
   for (int n = all ? 1 : o.planet; n <= (all ? 8 : o.planet); ++n) {
     days.push_back(w.a.Days(kPlanets[n - 1], w.place, CalendarDate(first), o.days));
   }
-  for (int i = 0; i < o.days; ++i) {
+  for (std::size_t i = 0; i < DayCount(o); ++i) {
     for (std::size_t k = 0; k < days.size(); ++k) {
       const int n = all ? static_cast<int>(k) + 1 : o.planet;
       Record r = PlanetDay(w, days[k][i], n, o.days > 1);
@@ -695,7 +709,7 @@ Record StarDay(const Asked& w, const almanac::Star& star, const almanac::Day& da
   r.fields.back().unit = w.o.epoch ? fmt::format("equinox of date, precessed from {:g}", *w.o.epoch)
                                    : "equinox of date";
   r.Add(Declination(p.dec_deg));
-  AddRiseTransitSet(r, w.clock, day, true, false, "rises", "sets");
+  AddRiseTransitSet(r, w.clock, day, true, false, {"rises", "sets"});
   return r;
 }
 
@@ -790,7 +804,7 @@ void EventsAnswer(const Asked& w, Report& report) {
   for (const Body body : almanac::kBodies) {
     days.push_back(w.a.Days(body, w.place, CalendarDate(first), w.o.days));
   }
-  for (int i = 0; i < w.o.days; ++i) {
+  for (std::size_t i = 0; i < DayCount(w.o); ++i) {
     const sys_seconds start = days[0][i].start, end = days[0][i].end;
     std::vector<Happening> list;
     std::vector<std::string> up, down;
@@ -818,7 +832,8 @@ void EventsAnswer(const Asked& w, Report& report) {
     for (const Happening& h : list) {
       report.records.push_back(HappeningRecord(w.clock, h, w.o.days > 1));
     }
-    const std::string on = w.o.days > 1 ? DateText(first + std::chrono::days{i}) + ": " : "";
+    const std::string on =
+        w.o.days > 1 ? DateText(first + std::chrono::days{static_cast<int>(i)}) + ": " : "";
     const auto join = [](const std::vector<std::string>& names) {
       std::string text;
       for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;

@@ -377,7 +377,7 @@ When ReadWhen(std::string_view field, std::string_view text, std::chrono::local_
 
 When ReadWhen(std::string_view field, std::string_view text, std::chrono::local_seconds today_now,
               int first_year, int last_year) {
-  const std::string_view kWhenForm = WhenForm(first_year);
+  const std::string_view form = WhenForm(first_year);
   std::string_view s = Trim(text);
   const std::string lower = Lower(s);
   When when;
@@ -406,22 +406,22 @@ When ReadWhen(std::string_view field, std::string_view text, std::chrono::local_
     int y = 0, m = 0, d = 0;
     if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !Digits(s.substr(0, 4), 4, &y) ||
         !Digits(s.substr(5, 2), 2, &m) || !Digits(s.substr(8, 2), 2, &d)) {
-      Fail(field, text, "is not a date", kWhenForm);
+      Fail(field, text, "is not a date", form);
     }
     when.date = std::chrono::year_month_day{std::chrono::year{y},
                                             std::chrono::month{static_cast<unsigned>(m)},
                                             std::chrono::day{static_cast<unsigned>(d)}};
-    if (!when.date.ok()) Fail(field, text, "is not a calendar date", kWhenForm);
+    if (!when.date.ok()) Fail(field, text, "is not a calendar date", form);
     rest = s.substr(10);
   }
   const int year = static_cast<int>(when.date.year());
-  if (year < first_year || year > last_year) Fail(field, text, "is out of range", kWhenForm);
+  if (year < first_year || year > last_year) Fail(field, text, "is out of range", form);
   if (!rest.empty()) {
     if (rest.front() != 'T' && rest.front() != 't' && rest.front() != ' ') {
-      Fail(field, text, "is not a date", kWhenForm);
+      Fail(field, text, "is not a date", form);
     }
     when.time = ClockTime(Trim(rest.substr(1)));
-    if (!when.time) Fail(field, text, "has no valid time of day", kWhenForm);
+    if (!when.time) Fail(field, text, "has no valid time of day", form);
   }
   return when;
 }
