@@ -326,7 +326,8 @@ Field SecondEvents(const Clock& clock, const almanac::Day& day,
   for (const auto& [kind, key] : kinds) {
     const std::vector<const almanac::Event*> events = OfKind(day, kind);
     for (std::size_t i = 1; i < events.size(); ++i) {
-      list += (list.empty() ? "" : " ") + std::string(key) + "=" + clock.Iso(events[i]->time);
+      if (!list.empty()) list += ' ';
+      list.append(key).append("=").append(clock.Iso(events[i]->time));
     }
   }
   return Hidden("second_events", list);
