@@ -420,7 +420,8 @@ TEST_F(NuvariToolTest, ChartNumbersAreTheMethods) {
 TEST_F(NuvariToolTest, PhasesSeasonsAndPhenomenaAreTheAlmanacs) {
   const almanac::Zone tokyo = almanac::Zone::Named("Asia/Tokyo");
   const auto local_midnight = [](const almanac::Zone& zone, int y, unsigned m, unsigned d) {
-    return zone.ToGreenwich(std::chrono::local_days{std::chrono::year{y} / m / d});
+    return zone.ToGreenwich(std::chrono::local_days{std::chrono::year{y} / std::chrono::month{m} /
+                                                    std::chrono::day{d}});
   };
   const json phases =
       Answer("nuvari phases --from 2027-01-01 --to 2027-03-31 --place Tokyo --json")["results"];
