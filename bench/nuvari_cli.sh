@@ -38,11 +38,13 @@ time_it() {
   shift
   "$tool" "$@" > /dev/null  # once to warm the caches
   local times=() start end
+  # bash's own clock (EPOCHREALTIME, microseconds): a `date` process on either side would be
+  # timed with the tool.
   for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
+    start=${EPOCHREALTIME/./}
     "$tool" "$@" > /dev/null
-    end=$(date +%s%N)
-    times+=($(((end - start) / 1000)))
+    end=${EPOCHREALTIME/./}
+    times+=($((end - start)))
   done
   local sorted=($(printf '%s\n' "${times[@]}" | sort -n))
   local fastest=${sorted[0]} median=${sorted[$((runs / 2))]} slowest=${sorted[$((runs - 1))]}
