@@ -9,7 +9,7 @@ packages+=(python3-dev pybind11-dev python3-numpy python3-pytest)  # the package
 packages+=(python3-ephem python3-matplotlib)  # tools/accuracy
 packages+=(libnova-dev liberfa-dev)  # bench_peers (-DNUVARI_BENCH_PEERS=ON)
 packages+=(dpkg-dev file pkg-config)  # scripts/check-packages.sh: cpack and its checks
-packages+=(libcli11-dev libfmt-dev libhowardhinnant-date-dev tzdata tmux)  # tools/nuvari and its tests
+packages+=(libcli11-dev libfmt-dev tzdata tmux)  # tools/nuvari and its tests
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -70,19 +70,28 @@ std::chrono::local_seconds Zone::ToLocal(Seconds instant) const {
   return std::chrono::local_seconds{instant.time_since_epoch() + OffsetAt(instant)};
 }
 
-Seconds Zone::ToGreenwich(std::chrono::local_seconds local) const {
-  if (rules_ == nullptr) return Seconds{local.time_since_epoch() - fixed_};
-  // The offsets a day before and a day after (no zone changes twice within two days): the
-  // reading with the earlier one when it holds (the only one, or the first of a clock time
-  // shown twice), else the later one's, else (a clock time skipped) the earlier one's.
+Seconds Zone::ToGreenwich(std::chrono::local_seconds local) const { return Read(local).instant; }
+
+Zone::Reading Zone::Read(std::chrono::local_seconds local) const {
+  if (rules_ == nullptr) return {Seconds{local.time_since_epoch() - fixed_}, Occurs::kOnce, {}, {}};
+  // The offsets a day before and a day after (no zone changes twice within two days): a
+  // reading holds when the offset in force at its instant is the one it was made with. Both
+  // hold for a clock time shown twice (the earlier offset's is the first), neither for one
+  // skipped (read with the earlier offset).
   const Seconds as_if_greenwich{local.time_since_epoch()};
-  const std::chrono::seconds before = OffsetAt(as_if_greenwich - std::chrono::days{1});
-  const std::chrono::seconds after = OffsetAt(as_if_greenwich + std::chrono::days{1});
+  const Seconds day_before = as_if_greenwich - std::chrono::days{1};
+  const Seconds day_after = as_if_greenwich + std::chrono::days{1};
+  const std::chrono::seconds before = OffsetAt(day_before);
+  const std::chrono::seconds after = OffsetAt(day_after);
   const Seconds with_before = as_if_greenwich - before;
-  if (OffsetAt(with_before) == before) return with_before;
   const Seconds with_after = as_if_greenwich - after;
-  if (OffsetAt(with_after) == after) return with_after;
-  return with_before;
+  const bool before_holds = OffsetAt(with_before) == before;
+  const bool after_holds = OffsetAt(with_after) == after;
+  if (before == after || (before_holds != after_holds)) {
+    return {after_holds && !before_holds ? with_after : with_before, Occurs::kOnce, {}, {}};
+  }
+  return {with_before, before_holds ? Occurs::kTwice : Occurs::kSkipped, Abbreviation(day_before),
+          Abbreviation(day_after)};
 }
 
 }  // namespace nuvari::almanac

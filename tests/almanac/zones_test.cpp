@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,92 @@ TEST(Zones, LocalClockTimesConvertBackAsDocumented) {
   // 01:30 on 2027-11-07 is shown twice: the first, in daylight time, 06:30 UT.
   EXPECT_EQ(chicago.ToGreenwich(local_days{year{2027} / 11 / 7} + hours{1} + minutes{30}),
             sys_days{year{2027} / 11 / 7} + hours{6} + minutes{30});
+}
+
+// Read tells a clock time shown once from one the clock skips or shows twice: over two years
+// of every zone, each local quarter hour is shown by as many UT instants as Read says (counted
+// through ToLocal, the direction checked against the C library above), and it agrees with
+// ToGreenwich.
+TEST(Zones, ReadCountsTheInstantsThatShowAClockTime) {
+  for (const char* name : kZones) {
+    const almanac::Zone zone = almanac::Zone::Named(name);
+    const local_seconds first{local_days{year{2026} / 1 / 1}};
+    for (local_seconds local = first; local < first + days{2 * 366}; local += minutes{15}) {
+      const almanac::Zone::Reading r = zone.Read(local);
+      const sys_seconds as_if{local.time_since_epoch()};
+      std::set<sys_seconds> showing;  // the distinct instants of either offset that show it
+      for (const sys_seconds t :
+           {as_if - zone.OffsetAt(as_if - days{1}), as_if - zone.OffsetAt(as_if + days{1})}) {
+        if (zone.ToLocal(t) == local) showing.insert(t);
+      }
+      const std::size_t expected = r.occurs == almanac::Zone::Occurs::kSkipped ? 0
+                                   : r.occurs == almanac::Zone::Occurs::kTwice ? 2
+                                                                               : 1;
+      ASSERT_EQ(showing.size(), expected)
+          << name << " at local " << local.time_since_epoch().count();
+      ASSERT_EQ(r.instant, zone.ToGreenwich(local)) << name;
+    }
+  }
+}
+
+// The changes people meet: a gap and a repeated hour of an hour, of half an hour (Lord Howe),
+// of two hours (Troll), a gap at midnight (Havana), and the clock times just outside them.
+TEST(Zones, ReadNamesTheChangeAClockTimeFallsIn) {
+  using Occurs = almanac::Zone::Occurs;
+  struct Case {
+    const char* zone;
+    local_seconds local;
+    sys_seconds instant;
+    Occurs occurs;
+    const char* before;
+    const char* after;
+  };
+  const auto at = [](year_month_day d, int h, int m) {
+    return local_days{d} + hours{h} + minutes{m};
+  };
+  const auto ut = [](year_month_day d, int h, int m) {
+    return sys_days{d} + hours{h} + minutes{m};
+  };
+  const year_month_day chicago_spring = year{2027} / 3 / 14, chicago_fall = year{2027} / 11 / 7;
+  const year_month_day howe_spring = year{2027} / 10 / 3, howe_fall = year{2027} / 4 / 4;
+  const year_month_day troll = year{2027} / 3 / 28, havana = year{2027} / 3 / 14;
+  const Case cases[] = {
+      {"America/Chicago", at(chicago_spring, 1, 59), ut(chicago_spring, 7, 59), Occurs::kOnce, "",
+       ""},
+      {"America/Chicago", at(chicago_spring, 2, 0), ut(chicago_spring, 8, 0), Occurs::kSkipped,
+       "CST", "CDT"},
+      {"America/Chicago", at(chicago_spring, 2, 30), ut(chicago_spring, 8, 30), Occurs::kSkipped,
+       "CST", "CDT"},
+      {"America/Chicago", at(chicago_spring, 3, 0), ut(chicago_spring, 8, 0), Occurs::kOnce, "",
+       ""},
+      {"America/Chicago", at(chicago_fall, 0, 59), ut(chicago_fall, 5, 59), Occurs::kOnce, "", ""},
+      {"America/Chicago", at(chicago_fall, 1, 30), ut(chicago_fall, 6, 30), Occurs::kTwice, "CDT",
+       "CST"},
+      {"America/Chicago", at(chicago_fall, 2, 0), ut(chicago_fall, 8, 0), Occurs::kOnce, "", ""},
+      {"Australia/Lord_Howe", at(howe_spring, 2, 15), ut(year{2027} / 10 / 2, 15, 45),
+       Occurs::kSkipped, "+1030", "+11"},
+      {"Australia/Lord_Howe", at(howe_spring, 2, 30), ut(year{2027} / 10 / 2, 15, 30),
+       Occurs::kOnce, "", ""},
+      {"Australia/Lord_Howe", at(howe_fall, 1, 45), ut(year{2027} / 4 / 3, 14, 45), Occurs::kTwice,
+       "+11", "+1030"},
+      {"Antarctica/Troll", at(troll, 2, 0), ut(troll, 2, 0), Occurs::kSkipped, "+00", "+02"},
+      {"Antarctica/Troll", at(troll, 3, 0), ut(troll, 1, 0), Occurs::kOnce, "", ""},
+      {"America/Havana", at(havana, 0, 0), ut(havana, 5, 0), Occurs::kSkipped, "CST", "CDT"},
+  };
+  for (const Case& c : cases) {
+    const almanac::Zone::Reading r = almanac::Zone::Named(c.zone).Read(c.local);
+    const std::string where =
+        std::string(c.zone) + " at local " + std::to_string(c.local.time_since_epoch().count());
+    EXPECT_EQ(r.instant, c.instant) << where;
+    EXPECT_EQ(r.occurs, c.occurs) << where;
+    EXPECT_EQ(r.before, c.before) << where;
+    EXPECT_EQ(r.after, c.after) << where;
+  }
+  // A fixed offset shows every clock time once.
+  const almanac::Zone::Reading fixed =
+      almanac::Zone::Fixed(minutes{-360}).Read(at(chicago_spring, 2, 30));
+  EXPECT_EQ(fixed.instant, ut(chicago_spring, 8, 30));
+  EXPECT_EQ(fixed.occurs, Occurs::kOnce);
 }
 
 // Names that are not a zone's, and files of the zone folder that are not zones, are refused

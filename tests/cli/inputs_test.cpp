@@ -14,8 +14,10 @@ namespace {
 using namespace std::chrono_literals;
 using nuvari_cli::InputError;
 
-date::local_seconds LocalAt(int y, unsigned m, unsigned d, std::chrono::minutes t) {
-  return date::local_days{date::year{y} / date::month{m} / date::day{d}} + t;
+std::chrono::local_seconds LocalAt(int y, unsigned m, unsigned d, std::chrono::minutes t) {
+  return std::chrono::local_days{std::chrono::year{y} / std::chrono::month{m} /
+                                 std::chrono::day{d}} +
+         t;
 }
 
 struct WhenRow {
@@ -34,7 +36,8 @@ TEST_P(ReadWhenTest, ReadsTheDateAndTime) {
   const WhenRow& r = GetParam();
   // "now" is 2026-12-31 23:59 local: tomorrow crosses the year.
   const nuvari_cli::When w = nuvari_cli::ReadWhen("--date", r.text, LocalAt(2026, 12, 31, 1439min));
-  EXPECT_EQ(w.date, date::year{r.year} / date::month{r.month} / date::day{r.day});
+  EXPECT_EQ(w.date,
+            std::chrono::year{r.year} / std::chrono::month{r.month} / std::chrono::day{r.day});
   if (r.minutes < 0) {
     EXPECT_FALSE(w.time.has_value());
   } else {
@@ -75,21 +78,22 @@ TEST(ReadZone, NamedZonesTakeDaylightSavingFromTheDatabase) {
   EXPECT_EQ(chicago.OffsetAt(noon(2026, 1, 15)), -6h);
   EXPECT_EQ(chicago.OffsetAt(noon(2026, 7, 15)), -5h);
   EXPECT_EQ(chicago.Abbreviation(noon(2026, 7, 15)), "CDT");
-  EXPECT_EQ(date::sys_days{date::year{2026} / 7 / 15} + 17h, noon(2026, 7, 15));
+  EXPECT_EQ(std::chrono::sys_days{std::chrono::year{2026} / 7 / 15} + 17h, noon(2026, 7, 15));
   // 02:30 on 8 March 2026 does not exist there; it is read with the offset before the change.
   EXPECT_EQ(chicago.ToGreenwich(LocalAt(2026, 3, 8, 150min)),
-            date::sys_days{date::year{2026} / 3 / 8} + 8h + 30min);
+            std::chrono::sys_days{std::chrono::year{2026} / 3 / 8} + 8h + 30min);
 }
 
 // The three ways a local clock time can occur, with the abbreviations either side of a change.
 TEST(ReadZone, TellsAClockTimeSkippedFromOneThatComesTwice) {
   using Occurs = nuvari_cli::Zone::Occurs;
   const nuvari_cli::Zone chicago = nuvari_cli::ReadZone("--tz", "America/Chicago");
-  const date::sys_days march8{date::year{2026} / 3 / 8}, november1{date::year{2026} / 11 / 1};
+  const std::chrono::sys_days march8{std::chrono::year{2026} / 3 / 8},
+      november1{std::chrono::year{2026} / 11 / 1};
   const struct {
-    date::local_seconds local;
+    std::chrono::local_seconds local;
     Occurs occurs;
-    date::sys_seconds instant;
+    std::chrono::sys_seconds instant;
   } cases[] = {
       {LocalAt(2026, 3, 8, 119min), Occurs::kOnce, march8 + 7h + 59min},
       {LocalAt(2026, 3, 8, 120min), Occurs::kSkipped, march8 + 8h},
@@ -132,7 +136,8 @@ TEST_P(FixedZoneTest, IsItsOffsetAllYear) {
   const ZoneRow& r = GetParam();
   const nuvari_cli::Zone z = nuvari_cli::ReadZone("--tz", r.text);
   for (const unsigned month : {1u, 7u}) {
-    const date::sys_seconds t{date::sys_days{date::year{2026} / date::month{month} / 1}};
+    const std::chrono::sys_seconds t{
+        std::chrono::sys_days{std::chrono::year{2026} / std::chrono::month{month} / 1}};
     EXPECT_EQ(z.OffsetAt(t), std::chrono::minutes{r.offset_minutes});
   }
 }
@@ -220,7 +225,7 @@ TEST(ParseCommandLine, CombinesPlaceZoneAndDate) {
   EXPECT_DOUBLE_EQ(p.options->longitude, -87.63);
   EXPECT_EQ(p.options->zone.name(), "+05:30");
   // 20:00 UT is 01:30 on 1 January at +05:30, so tomorrow is the 2nd.
-  EXPECT_EQ(p.options->when.date, date::year{2027} / 1 / 2);
+  EXPECT_EQ(p.options->when.date, std::chrono::year{2027} / 1 / 2);
 }
 
 struct EchoRow {
@@ -294,7 +299,8 @@ nuvari_cli::Parsed Parse(std::vector<const char*> args) {
 TEST(ParseCommandLine, KeepsTheInstantOfNow) {
   const nuvari_cli::Parsed now = Parse({"sun", "--place", "Chicago"});
   ASSERT_TRUE(now.options.has_value()) << now.error;
-  EXPECT_EQ(now.options->instant, date::sys_days{date::year{2026} / 11 / 1} + 7h + 30min);
+  EXPECT_EQ(now.options->instant,
+            std::chrono::sys_days{std::chrono::year{2026} / 11 / 1} + 7h + 30min);
   EXPECT_EQ(now.options->when.time, 90min);
   const nuvari_cli::Parsed written =
       Parse({"sun", "--place", "Chicago", "--date", "2026-11-01T01:30"});

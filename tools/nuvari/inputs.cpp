@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -22,8 +24,6 @@ using std::chrono::hours;
 using std::chrono::minutes;
 using std::chrono::seconds;
 
-constexpr int kFirstYear = 1583;  // the first whole Gregorian year on both sides
-constexpr int kLastYear = 9999;   // the date texts hold four digits of year
 constexpr int kMostDays = 3660;
 
 std::string_view Trim(std::string_view s) {
@@ -157,8 +157,17 @@ std::optional<minutes> ClockTime(std::string_view text) {
 
 // What each field expects, as its messages say.
 constexpr std::string_view kWhenForm =
+    "a date YYYY-MM-DD (years 1600 to 2500), optionally with a time THH:MM, or now, today, "
+    "tomorrow, yesterday";
+constexpr std::string_view kConvertWhenForm =
     "a date YYYY-MM-DD (years 1583 to 9999), optionally with a time THH:MM, or now, today, "
     "tomorrow, yesterday";
+static_assert(kFirstAstronomyYear == 1600 && kLastAstronomyYear == 2500 &&
+              kFirstCalendarYear == 1583 && kLastCalendarYear == 9999);
+// The form of a date of the almanac's years, or of the calendar's.
+std::string_view WhenForm(int first_year) {
+  return first_year == kFirstCalendarYear ? kConvertWhenForm : kWhenForm;
+}
 constexpr std::string_view kZoneForm =
     "a zone name of the system database such as America/Chicago, UTC, or an offset east of "
     "Greenwich such as +05:30 or -06:00";
@@ -177,10 +186,12 @@ constexpr std::string_view kDeclinationForm =
 constexpr std::string_view kClockForm = "HH:MM[:SS] from 00:00 to 23:59:59";
 constexpr std::string_view kNumberForm = "a decimal number such as 35785.5";
 constexpr std::string_view kDaysForm = "a whole number from 1 to 3660";
-constexpr std::string_view kEpochForm = "a year from 1583 to 9999, such as 2000";
+constexpr std::string_view kEpochForm = "a year from 1600 to 2500, such as 2000";
+constexpr std::string_view kYearForm = "a year from 1600 to 2500, such as 2027";
 constexpr std::string_view kPlotForm = "the name of the PNG file to draw";
 constexpr std::string_view kCommandForm =
-    "sun, moon, planet, star, sky, convert or chart (nuvari --help)";
+    "sun, moon, planet, star, sky, events, phases, seasons, phenomena, convert or chart "
+    "(nuvari --help)";
 
 }  // namespace
 
@@ -188,76 +199,41 @@ constexpr std::string_view kCommandForm =
 
 Zone Zone::Fixed(minutes offset, std::string name) {
   Zone z;
-  z.fixed_ = offset;
+  z.zone_ = nuvari::almanac::Zone::Fixed(offset);
   z.name_ = std::move(name);
   return z;
 }
 
-Zone Zone::Named(const date::time_zone* zone) {
+Zone Zone::Named(nuvari::almanac::Zone zone) {
   Zone z;
-  z.zone_ = zone;
-  z.name_ = std::string(zone->name());
+  z.name_ = zone.name();
+  z.zone_ = std::move(zone);
+  z.named_ = true;
   return z;
-}
-
-seconds Zone::OffsetAt(date::sys_seconds instant) const {
-  if (zone_ == nullptr) return fixed_;
-  return zone_->get_info(instant).offset;
-}
-
-std::string Zone::Abbreviation(date::sys_seconds instant) const {
-  if (zone_ != nullptr) return zone_->get_info(instant).abbrev;
-  if (fixed_ == minutes{0}) return "UTC";
-  const auto total = fixed_.count();
-  const auto magnitude = total < 0 ? -total : total;
-  return fmt::format("UTC{}{:02}:{:02}", total < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
-}
-
-Zone::Reading Zone::Read(date::local_seconds local) const {
-  Reading r;
-  if (zone_ == nullptr) {
-    r.instant = date::sys_seconds{local.time_since_epoch() - fixed_};
-    return r;
-  }
-  const date::local_info info = zone_->get_info(local);
-  // Unique, or ambiguous (the first reading), or in a gap (the offset before it): `first` is the
-  // rule in force before the change in both.
-  r.instant = date::sys_seconds{local.time_since_epoch() - info.first.offset};
-  if (info.result == date::local_info::unique) return r;
-  r.occurs = info.result == date::local_info::nonexistent ? Occurs::kSkipped : Occurs::kTwice;
-  r.before = info.first.abbrev;
-  r.after = info.second.abbrev;
-  return r;
-}
-
-date::sys_seconds Zone::ToGreenwich(date::local_seconds local) const { return Read(local).instant; }
-
-date::local_seconds Zone::ToLocal(date::sys_seconds instant) const {
-  return date::local_seconds{instant.time_since_epoch() + OffsetAt(instant)};
 }
 
 namespace {
 
 // "HH:MM", with the date before it when it is not `day`'s.
-std::string ClockOn(date::local_seconds t, date::local_days day) {
-  const auto m = date::floor<minutes>(t);
-  const date::local_days d = date::floor<date::days>(m);
+std::string ClockOn(std::chrono::local_seconds t, std::chrono::local_days day) {
+  const auto m = std::chrono::floor<minutes>(t);
+  const std::chrono::local_days d = std::chrono::floor<std::chrono::days>(m);
   const auto since = (m - d).count();
   const std::string clock = fmt::format("{:02}:{:02}", since / 60, since % 60);
   if (d == day) return clock;
-  const date::year_month_day ymd{d};
+  const std::chrono::year_month_day ymd{d};
   return fmt::format("{:04}-{:02}-{:02} {}", static_cast<int>(ymd.year()),
                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), clock);
 }
 
 }  // namespace
 
-std::string ClockNote(const Zone& zone, date::local_seconds local, int later) {
+std::string ClockNote(const Zone& zone, std::chrono::local_seconds local, int later) {
   const Zone::Reading r = zone.Read(local);
   if (r.occurs == Zone::Occurs::kOnce) return {};
-  const date::local_days day = date::floor<date::days>(local);
-  const date::local_seconds greenwich{r.instant.time_since_epoch()};
-  const std::string asked = ClockOn(local, day - date::days{1});  // with its date
+  const std::chrono::local_days day = std::chrono::floor<std::chrono::days>(local);
+  const std::chrono::local_seconds greenwich{r.instant.time_since_epoch()};
+  const std::string asked = ClockOn(local, day - std::chrono::days{1});  // with its date
   const std::string more =
       later > 0 ? fmt::format(" (and on {} more date{} of the run)", later, later == 1 ? "" : "s")
                 : "";
@@ -286,6 +262,36 @@ std::string ZoneKey(std::string_view name) {
   return key;
 }
 
+// The first bytes of every compiled zone file.
+bool IsZoneFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {};
+  return in.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
+}
+
+// The names of the zones in the system's zone folder, sorted: only a near miss needs them, so
+// the common path opens the one zone asked for. The folder's copies for other readers ("posix",
+// "right") and its own aliases ("localtime", "posixrules") are left out.
+std::vector<std::string> ZoneFolderNames() {
+  namespace fs = std::filesystem;
+  const fs::path folder = "/usr/share/zoneinfo";
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::recursive_directory_iterator it(folder, error), end;
+  for (; !error && it != end; it.increment(error)) {
+    const fs::path relative = it->path().lexically_relative(folder);
+    const std::string name = relative.generic_string();
+    if (it.depth() == 0 && it->is_directory(error) && (name == "posix" || name == "right")) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (name == "localtime" || name == "posixrules" || relative.has_extension()) continue;
+    if (it->is_regular_file(error) && IsZoneFile(it->path())) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // The zone of the database nearest a near miss: "Europe/Pariss", "america/chicago", or a city
 // alone ("Chicgo"); empty when none is near.
 std::string NearestZone(std::string_view text) {
@@ -294,16 +300,7 @@ std::string NearestZone(std::string_view text) {
                               return std::isupper(static_cast<unsigned char>(c)) != 0;
                             });
   if (abbreviation) return {};
-  std::vector<std::string> names;
-  try {
-    const date::tzdb& db = date::get_tzdb();
-    for (const date::time_zone& z : db.zones) names.emplace_back(z.name());
-#if !USE_OS_TZDB  // the system's database lists its links as zones
-    for (const date::time_zone_link& l : db.links) names.emplace_back(l.name());
-#endif
-  } catch (const std::exception&) {
-    return {};
-  }
+  const std::vector<std::string> names = ZoneFolderNames();
   const std::string key = ZoneKey(text);
   std::vector<std::string> keys, cities;
   for (const std::string& n : names) {
@@ -342,15 +339,15 @@ Zone ReadZone(std::string_view field, std::string_view text) {
   }
   if (s.empty() || s.size() > 64) Fail(field, text, "is not a known zone", expected);
   try {
-    return Zone::Named(date::locate_zone(s));
-  } catch (const std::exception&) {
+    return Zone::Named(nuvari::almanac::Zone::Named(s));
+  } catch (const nuvari::almanac::Error&) {
     Fail(field, text, "is not a known zone", expected, NearestZone(s));
   }
 }
 
 // --- the other fields --------------------------------------------------------------------------
 
-date::sys_seconds ReadNow(std::string_view text) {
+std::chrono::sys_seconds ReadNow(std::string_view text) {
   std::string_view s = Trim(text);
   if (!s.empty() && (s.back() == 'Z' || s.back() == 'z')) s.remove_suffix(1);
   int y = 0, mo = 0, d = 0;
@@ -358,8 +355,9 @@ date::sys_seconds ReadNow(std::string_view text) {
       !Digits(s.substr(5, 2), 2, &mo) || !Digits(s.substr(8, 2), 2, &d)) {
     Fail("NUVARI_NOW", text, "is not a date and time", "YYYY-MM-DDTHH:MM[:SS]Z (Greenwich time)");
   }
-  const date::year_month_day ymd{date::year{y}, date::month{static_cast<unsigned>(mo)},
-                                 date::day{static_cast<unsigned>(d)}};
+  const std::chrono::year_month_day ymd{std::chrono::year{y},
+                                        std::chrono::month{static_cast<unsigned>(mo)},
+                                        std::chrono::day{static_cast<unsigned>(d)}};
   std::optional<minutes> time = minutes{0};
   int sec = 0;
   if (s.size() > 10) {
@@ -367,21 +365,27 @@ date::sys_seconds ReadNow(std::string_view text) {
     if (time) time = ClockTime(s.substr(11));
     if (s.size() == 19) Digits(s.substr(17, 2), 2, &sec);
   }
-  if (!ymd.ok() || !time || y < kFirstYear) {
+  if (!ymd.ok() || !time || y < kFirstCalendarYear) {
     Fail("NUVARI_NOW", text, "is not a date and time", "YYYY-MM-DDTHH:MM[:SS]Z (Greenwich time)");
   }
-  return date::sys_days{ymd} + *time + seconds{sec};
+  return std::chrono::sys_days{ymd} + *time + seconds{sec};
 }
 
-When ReadWhen(std::string_view field, std::string_view text, date::local_seconds today_now) {
+When ReadWhen(std::string_view field, std::string_view text, std::chrono::local_seconds today_now) {
+  return ReadWhen(field, text, today_now, kFirstCalendarYear, kLastCalendarYear);
+}
+
+When ReadWhen(std::string_view field, std::string_view text, std::chrono::local_seconds today_now,
+              int first_year, int last_year) {
+  const std::string_view form = WhenForm(first_year);
   std::string_view s = Trim(text);
   const std::string lower = Lower(s);
   When when;
-  const auto today = date::floor<date::days>(today_now);
+  const auto today = std::chrono::floor<std::chrono::days>(today_now);
   std::string_view rest;
   if (lower == "now") {
-    when.date = date::year_month_day{today};
-    when.time = date::floor<minutes>(today_now - today);
+    when.date = std::chrono::year_month_day{today};
+    when.time = std::chrono::floor<minutes>(today_now - today);
     return when;
   }
   struct Word {
@@ -392,7 +396,7 @@ When ReadWhen(std::string_view field, std::string_view text, date::local_seconds
   bool matched = false;
   for (const Word& w : words) {
     if (lower.starts_with(w.word)) {
-      when.date = date::year_month_day{today + date::days{w.days}};
+      when.date = std::chrono::year_month_day{today + std::chrono::days{w.days}};
       rest = s.substr(w.word.size());
       matched = true;
       break;
@@ -402,23 +406,34 @@ When ReadWhen(std::string_view field, std::string_view text, date::local_seconds
     int y = 0, m = 0, d = 0;
     if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !Digits(s.substr(0, 4), 4, &y) ||
         !Digits(s.substr(5, 2), 2, &m) || !Digits(s.substr(8, 2), 2, &d)) {
-      Fail(field, text, "is not a date", kWhenForm);
+      Fail(field, text, "is not a date", form);
     }
-    when.date = date::year_month_day{date::year{y}, date::month{static_cast<unsigned>(m)},
-                                     date::day{static_cast<unsigned>(d)}};
-    if (!when.date.ok()) Fail(field, text, "is not a calendar date", kWhenForm);
+    when.date = std::chrono::year_month_day{std::chrono::year{y},
+                                            std::chrono::month{static_cast<unsigned>(m)},
+                                            std::chrono::day{static_cast<unsigned>(d)}};
+    if (!when.date.ok()) Fail(field, text, "is not a calendar date", form);
     rest = s.substr(10);
   }
   const int year = static_cast<int>(when.date.year());
-  if (year < kFirstYear || year > kLastYear) Fail(field, text, "is out of range", kWhenForm);
+  if (year < first_year || year > last_year) Fail(field, text, "is out of range", form);
   if (!rest.empty()) {
     if (rest.front() != 'T' && rest.front() != 't' && rest.front() != ' ') {
-      Fail(field, text, "is not a date", kWhenForm);
+      Fail(field, text, "is not a date", form);
     }
     when.time = ClockTime(Trim(rest.substr(1)));
-    if (!when.time) Fail(field, text, "has no valid time of day", kWhenForm);
+    if (!when.time) Fail(field, text, "has no valid time of day", form);
   }
   return when;
+}
+
+int ReadYear(std::string_view field, std::string_view text) {
+  const std::string_view s = Trim(text);
+  int year = 0;
+  if (!Digits(s, 4, &year)) Fail(field, text, "is not a year", kYearForm);
+  if (year < kFirstAstronomyYear || year > kLastAstronomyYear) {
+    Fail(field, text, "is out of range", kYearForm);
+  }
+  return year;
 }
 
 double ReadLatitude(std::string_view field, std::string_view text) {
@@ -501,7 +516,8 @@ std::string ReadPlotFile(std::string_view field, std::string_view text) {
 namespace {
 
 struct Texts {
-  std::string place, lat, lon, tz, date, ra, dec, planet, day_number, sidereal, plot, epoch;
+  std::string place, lat, lon, tz, date, ra, dec, planet, day_number, sidereal, plot, epoch, from,
+      to, year;
   std::string days = "1";
   bool json = false, csv = false, greenwich = false, plot_given = false;
 };
@@ -509,7 +525,8 @@ struct Texts {
 // The help fits 80 columns: names in 24, descriptions in 54 or fewer.
 constexpr std::size_t kNameColumn = 24;
 
-constexpr const char* kCommands[] = {"sun", "moon", "planet", "star", "sky", "convert", "chart"};
+constexpr const char* kCommands[] = {"sun",    "moon",    "planet",    "star",    "sky",  "events",
+                                     "phases", "seasons", "phenomena", "convert", "chart"};
 
 void AddPlace(CLI::App* app, Texts& t) {
   app->add_option("--place,-p", t.place, "a city of the built-in table (--place list)")
@@ -529,12 +546,20 @@ void AddWhen(CLI::App* app, Texts& t) {
       ->type_name("WHEN");
 }
 
-void AddOutput(CLI::App* app, Texts& t, bool run) {
+// The options of the output: the forms, a run of days, and a plot (of the run, or of the sky).
+enum class Run { kNone, kDays };
+enum class Plot { kNone, kRun, kSky };
+
+void AddOutput(CLI::App* app, Texts& t, Run run, Plot plot = Plot::kNone) {
   app->add_flag("--json", t.json, "JSON instead of the table");
   app->add_flag("--csv", t.csv, "comma-separated values instead of the table");
-  if (run) {
+  if (run == Run::kDays) {
     app->add_option("--days", t.days, "a run of N days from the date (1 to 3660)")->type_name("N");
-    app->add_option("--plot", t.plot, "draw the run into the PNG file FILE (with matplotlib)")
+  }
+  if (plot != Plot::kNone) {
+    app->add_option("--plot", t.plot,
+                    plot == Plot::kRun ? "draw the run into the PNG file FILE (with matplotlib)"
+                                       : "draw the sky into the PNG file FILE (with matplotlib)")
         ->type_name("FILE")
         ->each([&t](const std::string&) { t.plot_given = true; });
   }
@@ -566,6 +591,7 @@ std::string_view FormOf(std::string_view option) {
       {"--tz", kZoneForm},     {"--date", kWhenForm},         {"--days", kDaysForm},
       {"--plot", kPlotForm},   {"--ra", kRightAscensionForm}, {"--dec", kDeclinationForm},
       {"--epoch", kEpochForm}, {"--day-number", kNumberForm}, {"--sidereal", kClockForm},
+      {"--from", kWhenForm},   {"--to", kWhenForm},           {"--year", kYearForm},
   };
   for (const auto& [name, form] : kForms) {
     if (name == option) return form;
@@ -680,7 +706,7 @@ bool ReadsAsOne(std::string_view option, const std::string& value) {
   if (option == "--place" || option == "-p") return FindPlace(value) != nullptr;
   if (option == "--date" || option == "-d") {
     try {
-      ReadWhen(option, value, date::local_seconds{});
+      ReadWhen(option, value, std::chrono::local_seconds{});
       return true;
     } catch (const InputError&) {
       return false;
@@ -734,6 +760,37 @@ Options PlaceListOptions(Format format) {
   return o;
 }
 
+// Which commands answer for a place (and need one), and which take a date of the calendar's
+// years rather than the almanac's.
+bool NeedsPlace(Command c) {
+  return c == Command::kSun || c == Command::kMoon || c == Command::kPlanet ||
+         c == Command::kStar || c == Command::kSky || c == Command::kEvents;
+}
+
+Command CommandNamed(const std::string& name) {
+  static constexpr std::pair<std::string_view, Command> kNames[] = {
+      {"sun", Command::kSun},
+      {"moon", Command::kMoon},
+      {"planet", Command::kPlanet},
+      {"star", Command::kStar},
+      {"sky", Command::kSky},
+      {"events", Command::kEvents},
+      {"phases", Command::kPhases},
+      {"seasons", Command::kSeasons},
+      {"phenomena", Command::kPhenomena},
+      {"convert", Command::kConvert},
+      {"chart", Command::kChart},
+  };
+  for (const auto& [word, command] : kNames) {
+    if (word == name) return command;
+  }
+  return Command::kSun;
+}
+
+std::chrono::sys_days LastDay(int year) {
+  return std::chrono::sys_days{std::chrono::year{year} / 12 / 31};
+}
+
 // The options from the texts the parser gathered; throws InputError.
 Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
                     const Environment& environment) {
@@ -741,18 +798,15 @@ Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
     return Given(&chosen, name) || Given(&app, name);
   };
   Options o;
-  const std::string name = chosen.get_name();
-  if (name == "sun") o.command = Command::kSun;
-  if (name == "moon") o.command = Command::kMoon;
-  if (name == "planet") o.command = Command::kPlanet;
-  if (name == "star") o.command = Command::kStar;
-  if (name == "sky") o.command = Command::kSky;
-  if (name == "convert") o.command = Command::kConvert;
-  if (name == "chart") o.command = Command::kChart;
+  o.command = CommandNamed(chosen.get_name());
   if (t.json && t.csv) {
     throw InputError{"--csv", "--csv: given with --json; expected one of --json and --csv"};
   }
   o.format = t.json ? Format::kJson : t.csv ? Format::kCsv : Format::kTable;
+  const bool calendar = o.command == Command::kConvert || o.command == Command::kChart;
+  const int first_year = calendar ? kFirstCalendarYear : kFirstAstronomyYear;
+  const int last_year = calendar ? kLastCalendarYear : kLastAstronomyYear;
+  const std::string_view when_form = WhenForm(first_year);
 
   const bool place_given = given("--place");
   if (place_given && Lower(Trim(t.place)) == "list") return PlaceListOptions(o.format);
@@ -763,10 +817,18 @@ Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
       Fail("--place", t.place, "is not a known place", kPlaceForm,
            near != nullptr ? near->name : "");
     }
+    std::optional<nuvari::almanac::Zone> zone;
+    try {
+      zone = nuvari::almanac::Zone::Named(p->zone);
+    } catch (const nuvari::almanac::Error&) {
+      throw InputError{"--place", fmt::format("--place: the zone {} of {} is not in the system's "
+                                              "zone database; expected it there (tzdata)",
+                                              p->zone, p->name)};
+    }
     o.place = std::string(p->name);
     o.latitude = p->latitude;
     o.longitude = p->longitude;
-    o.zone = Zone::Named(date::locate_zone(p->zone));
+    o.zone = Zone::Named(std::move(*zone));
     o.located = true;
   }
   const bool has_lat = given("--lat"), has_lon = given("--lon");
@@ -781,47 +843,81 @@ Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
   }
   if (has_lat && has_lon) o.located = true;
   if (given("--tz")) o.zone = ReadZone("--tz", t.tz);
-  if (!o.located && o.command != Command::kConvert && o.command != Command::kChart) {
+  if (!o.located && NeedsPlace(o.command)) {
     throw InputError{"--place",
                      "--place: missing; expected --place CITY, or --lat and --lon (degrees, "
                      "north and east positive)"};
   }
 
-  const date::sys_seconds now = environment.now
-                                    ? ReadNow(*environment.now)
-                                    : date::floor<seconds>(std::chrono::system_clock::now());
+  const std::chrono::sys_seconds now =
+      environment.now ? ReadNow(*environment.now)
+                      : std::chrono::floor<seconds>(std::chrono::system_clock::now());
+  const std::chrono::local_seconds local_now = o.zone.ToLocal(now);
   // An empty --date is refused (by ReadWhen), not taken for now.
-  const std::string when_text = given("--date") ? t.date : "now";
+  const std::string date_field = o.command == Command::kPhases ? "--from" : "--date";
+  const std::string& date_text = o.command == Command::kPhases ? t.from : t.date;
+  const std::string when_text = given(date_field) ? date_text : "now";
   o.now = Lower(Trim(when_text)) == "now";
   if (t.greenwich) {
     // A Greenwich date and time, turned into the zone's local one.
-    const When g = ReadWhen("--date", when_text, date::local_seconds{now.time_since_epoch()});
-    const date::sys_seconds instant{date::sys_days{g.date} + g.time.value_or(minutes{0})};
-    const auto local = date::floor<minutes>(o.zone.ToLocal(instant));
-    const auto local_day = date::floor<date::days>(local);
-    o.when.date = date::year_month_day{local_day};
+    const When g = ReadWhen("--date", when_text, std::chrono::local_seconds{now.time_since_epoch()},
+                            first_year, last_year);
+    const std::chrono::sys_seconds instant{std::chrono::sys_days{g.date} +
+                                           g.time.value_or(minutes{0})};
+    const auto local = std::chrono::floor<minutes>(o.zone.ToLocal(instant));
+    const auto local_day = std::chrono::floor<std::chrono::days>(local);
+    o.when.date = std::chrono::year_month_day{local_day};
     o.when.time = local - local_day;
-    o.instant = date::floor<minutes>(instant);
+    o.instant = std::chrono::floor<minutes>(instant);
     const int year = static_cast<int>(o.when.date.year());
-    if (year < kFirstYear || year > kLastYear) {
-      Fail("--date", when_text, "is out of range in the zone", kWhenForm);
+    if (year < first_year || year > last_year) {
+      Fail("--date", when_text, "is out of range in the zone", when_form);
     }
   } else {
-    o.when = ReadWhen("--date", when_text, o.zone.ToLocal(now));
-    if (o.now) o.instant = date::floor<minutes>(now);
+    o.when = ReadWhen(date_field, when_text, local_now, first_year, last_year);
+    if (o.now) o.instant = std::chrono::floor<minutes>(now);
   }
 
   const std::optional<long> days = WholeNumber(t.days);
   if (!days) Fail("--days", t.days, "is not a whole number", kDaysForm);
   if (*days < 1 || *days > kMostDays) Fail("--days", t.days, "is out of range", kDaysForm);
   o.days = static_cast<int>(*days);
-  if (date::sys_days{o.when.date} + date::days{o.days - 1} >
-      date::sys_days{date::year{kLastYear} / 12 / 31}) {
-    Fail("--days", t.days, "runs past 9999-12-31",
-         "a run that ends by 9999-12-31, the last date the methods read");
+  if (std::chrono::sys_days{o.when.date} + std::chrono::days{o.days - 1} > LastDay(last_year)) {
+    Fail("--days", t.days, fmt::format("runs past {}-12-31", last_year),
+         calendar ? "a run that ends by 9999-12-31, the last date the calendar reads"
+                  : "a run that ends by 2500-12-31, the last date the almanac answers for");
+  }
+  if (o.command == Command::kPhases) {
+    // To the last local date given, a month of phases without one.
+    if (given("--to")) {
+      const When to = ReadWhen("--to", t.to, local_now, first_year, last_year);
+      o.last_date = to.date;
+    } else {
+      const std::chrono::sys_days month_on = std::min(
+          std::chrono::sys_days{o.when.date} + std::chrono::days{29}, LastDay(kLastAstronomyYear));
+      o.last_date = std::chrono::year_month_day{month_on};
+    }
+    if (std::chrono::sys_days{o.last_date} < std::chrono::sys_days{o.when.date}) {
+      Fail("--to", t.to, "is before --from", "a date on or after the --from date");
+    }
+    if (std::chrono::sys_days{o.last_date} - std::chrono::sys_days{o.when.date} >
+        std::chrono::days{36524}) {
+      Fail("--to", t.to, "is more than 100 years after --from",
+           "a span of at most 100 years (36524 days)");
+    }
+  }
+  if (o.command == Command::kSeasons || o.command == Command::kPhenomena) {
+    o.year = given("--year") ? ReadYear("--year", t.year)
+                             : static_cast<int>(std::chrono::year_month_day{
+                                   std::chrono::floor<std::chrono::days>(local_now)}
+                                                    .year());
+    if (o.year < kFirstAstronomyYear || o.year > kLastAstronomyYear) {
+      Fail("--year", std::to_string(o.year), "is out of range", kYearForm);
+    }
   }
   if (t.plot_given) {
-    if (o.days < 2) {
+    const bool run = o.command == Command::kSun || o.command == Command::kMoon;
+    if (run && o.days < 2) {
       throw InputError{"--plot", "--plot: needs a run; expected --days N with N of 2 or more"};
     }
     o.plot = ReadPlotFile("--plot", t.plot);
@@ -841,7 +937,7 @@ Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
   }
   if (given("--epoch")) {
     const double epoch = ReadNumber("--epoch", t.epoch);
-    if (epoch < kFirstYear || epoch > kLastYear) {
+    if (!(epoch >= kFirstAstronomyYear && epoch <= kLastAstronomyYear)) {
       Fail("--epoch", t.epoch, "is out of range", kEpochForm);
     }
     o.epoch = epoch;
@@ -854,7 +950,7 @@ Options ReadOptions(const CLI::App& app, const CLI::App& chosen, const Texts& t,
 
 Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& environment) {
   Parsed parsed;
-  CLI::App app{"Answers about the Sun, the Moon, the planets and the stars, from nuvari1.",
+  CLI::App app{"Answers about the Sun, the Moon, the planets and the stars, from nuvari's almanac.",
                "nuvari"};
   app.get_formatter()->column_width(kNameColumn);
   // No command is said in the tool's words, and `nuvari --place list` needs none.
@@ -866,6 +962,7 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
       "  nuvari sun --place Chicago --date tomorrow\n"
       "  nuvari planet jupiter --place Chicago --date 2026-12-23T21:00\n"
       "  nuvari moon --place London --date 2027-01-01\n"
+      "  nuvari events --place Tokyo --date 2027-01-01\n"
       "  nuvari --place list\n"
       "Run 'nuvari COMMAND --help' for each command's options.");
   Texts t;
@@ -873,27 +970,27 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
   app.add_flag("--json", t.json, "the list as JSON");
   app.add_flag("--csv", t.csv, "the list as comma-separated values");
 
-  CLI::App* sun = AddCommand(app, "sun", "the Sun's position, rise, set, azimuths and twilight",
+  CLI::App* sun = AddCommand(app, "sun", "the Sun's position, rise, noon, set and twilights",
                              "nuvari sun --place Chicago --date 2026-12-24", "12:00");
   AddWhere(sun, t);
   AddWhen(sun, t);
-  AddOutput(sun, t, true);
+  AddOutput(sun, t, Run::kDays, Plot::kRun);
 
-  CLI::App* moon = AddCommand(app, "moon", "the Moon's position, distance, phase, rise and set",
+  CLI::App* moon = AddCommand(app, "moon", "the Moon's position, phase, rise, transit, set",
                               "nuvari moon --place London --date 2027-01-01", "12:00");
   AddWhere(moon, t);
   AddWhen(moon, t);
-  AddOutput(moon, t, true);
+  AddOutput(moon, t, Run::kDays, Plot::kRun);
 
   CLI::App* planet =
-      AddCommand(app, "planet", "a planet's position, brightness, altitude, azimuth",
+      AddCommand(app, "planet", "a planet's position, brightness, rise, transit, set",
                  "nuvari planet jupiter --place Chicago --date 2026-12-23T21:00", "00:00");
   planet->add_option("NAME", t.planet, "mercury .. pluto, or all")->required();
   AddWhere(planet, t);
   AddWhen(planet, t);
-  AddOutput(planet, t, true);
+  AddOutput(planet, t, Run::kDays);
 
-  CLI::App* star = AddCommand(app, "star", "the rising and setting of a star",
+  CLI::App* star = AddCommand(app, "star", "the rising, transit and setting of a star",
                               "nuvari star --ra 5h55m10s --dec +7:24:25 --place Chicago", "");
   star->add_option("--ra", t.ra, "right ascension of the date: 5h55m10s, 5:55:10")
       ->type_name("RA")
@@ -905,13 +1002,50 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
       ->type_name("YEAR");
   AddWhere(star, t);
   AddWhen(star, t);
-  AddOutput(star, t, true);
+  AddOutput(star, t, Run::kDays);
 
   CLI::App* sky = AddCommand(app, "sky", "the Sun, Moon and planets above the horizon",
                              "nuvari sky --place Tokyo --date 2026-12-23T21:00", "00:00");
   AddWhere(sky, t);
   AddWhen(sky, t);
-  AddOutput(sky, t, false);
+  AddOutput(sky, t, Run::kNone, Plot::kSky);
+
+  CLI::App* events =
+      AddCommand(app, "events", "everything of a local day, every body, in time order",
+                 "nuvari events --place Tokyo --date 2027-01-01", "");
+  AddWhere(events, t);
+  AddWhen(events, t);
+  AddOutput(events, t, Run::kDays);
+
+  CLI::App* phases = AddCommand(app, "phases", "the Moon's phases from one date to another",
+                                "nuvari phases --from 2027-01-01 --to 2027-03-31", "");
+  phases->add_option("--from", t.from, "the first date: 2027-01-01, today (default: today)")
+      ->type_name("DATE");
+  phases->add_option("--to", t.to, "the last date (default: 29 days after --from)")
+      ->type_name("DATE");
+  AddPlace(phases, t);
+  phases->add_option("--tz", t.tz, "zone of the dates and times (default: the place's, UTC)")
+      ->type_name("ZONE");
+  AddOutput(phases, t, Run::kNone);
+
+  CLI::App* seasons = AddCommand(app, "seasons", "the equinoxes and solstices of a year",
+                                 "nuvari seasons --year 2027 --place Sydney", "");
+  seasons->add_option("--year", t.year, "the year, 1600 to 2500 (default: this year)")
+      ->type_name("YEAR");
+  AddPlace(seasons, t);
+  seasons->add_option("--tz", t.tz, "zone of the times (default: the place's, UTC)")
+      ->type_name("ZONE");
+  AddOutput(seasons, t, Run::kNone);
+
+  CLI::App* phenomena =
+      AddCommand(app, "phenomena", "the planets' conjunctions, oppositions, elongations",
+                 "nuvari phenomena --year 2027", "");
+  phenomena->add_option("--year", t.year, "the year, 1600 to 2500 (default: this year)")
+      ->type_name("YEAR");
+  AddPlace(phenomena, t);
+  phenomena->add_option("--tz", t.tz, "zone of the times (default: the place's, UTC)")
+      ->type_name("ZONE");
+  AddOutput(phenomena, t, Run::kNone);
 
   CLI::App* convert =
       AddCommand(app, "convert", "day numbers, local, Greenwich and sidereal times",
@@ -927,7 +1061,7 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
       ->type_name("N");
   convert->add_option("--sidereal", t.sidereal, "Greenwich sidereal time to Greenwich time")
       ->type_name("HH:MM:SS");
-  AddOutput(convert, t, false);
+  AddOutput(convert, t, Run::kNone);
 
   CLI::App* chart = AddCommand(app, "chart", "the chart numbers of the two star atlases",
                                "nuvari chart --ra 5h55m --dec +7:24", "");
@@ -935,7 +1069,7 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
       ->type_name("RA")
       ->required();
   chart->add_option("--dec", t.dec, "declination: +7:24, 7.4")->type_name("DEC")->required();
-  AddOutput(chart, t, false);
+  AddOutput(chart, t, Run::kNone);
 
   const auto fail = [&](const std::string& message) {
     parsed.error = "nuvari: " + message + "\n";
@@ -1004,7 +1138,7 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
     parsed.options = ReadOptions(app, *chosen, t, environment);
   } catch (const InputError& e) {
     return fail(e.message);
-  } catch (const std::exception& e) {  // the zone database, for one
+  } catch (const std::exception& e) {  // anything else a reader throws
     return fail(Shown(e.what()));
   }
   return parsed;

@@ -1,11 +1,13 @@
 // nuvari: everyday questions about the Sun, the Moon, the planets and the stars, answered by
-// the component nuvari1 (created by its class identifier, called through its function table).
+// nuvari's almanac (libnuvari-almanac), which needs no registration.
+#include <nuvari/almanac.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
-#include "platform/component/activation.h"
 #include "tools/nuvari/answers.h"
 #include "tools/nuvari/inputs.h"
 #include "tools/nuvari/plot.h"
@@ -25,13 +27,11 @@ int Run(int argc, char** argv) {
 
   nuvari_cli::Report report;
   try {
-    if (options.command == nuvari_cli::Command::kPlaces) {
-      report = nuvari_cli::PlaceList();
-    } else {
-      nuvari_cli::Nuvari1 object;
-      report = nuvari_cli::Answer(options, object);
-    }
-  } catch (const nuvari_cli::CallError& e) {
+    // The element file is read only for the answers that need the planets' elements.
+    std::optional<nuvari::almanac::Almanac> almanac;
+    if (nuvari_cli::NeedsAlmanac(options.command)) almanac.emplace();
+    report = nuvari_cli::Answer(options, almanac ? &*almanac : nullptr);
+  } catch (const nuvari::almanac::Error& e) {
     std::fprintf(stderr, "nuvari: %s\n", e.what());
     return 1;
   }
@@ -62,12 +62,10 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int status = 1;
   try {
-    status = Run(argc, argv);
+    return Run(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "nuvari: %s\n", e.what());
   }
-  component::FreeUnusedLibraries();
-  return status;
+  return 1;
 }

@@ -31,6 +31,9 @@ struct Report {
   std::vector<std::string> notes;  // lines below the table
   // Lines for standard error in every form: how a clock time the zone skips or repeats was read.
   std::vector<std::string> warnings;
+  // What a plot draws beside the records, as CSV lines (the Sun's stretches of night, twilight
+  // and daylight); empty for the others.
+  std::string plot_data;
 };
 
 std::string RenderTable(const Report& report);

@@ -21,22 +21,23 @@ namespace nuvari_cli {
 
 namespace {
 
-// The plotting program: argv[1] the CSV run, argv[2] the PNG file, argv[3] sun or moon,
-// argv[4] the title, argv[5] the number of days in the run. Nothing of the user's reaches it but
-// as these arguments.
+// The plotting program: argv[1] the CSV of the records, argv[2] the PNG file, argv[3] sun, moon
+// or sky, argv[4] the title, argv[5] the number of records, argv[6] the CSV of the Sun's
+// stretches of night, twilight and daylight (sun only, else empty). Nothing of the user's
+// reaches it but as these arguments.
 constexpr char kScript[] = R"PY(
 import csv, math, sys
 from datetime import date
 import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt
+from matplotlib.patches import Patch
 
-data, out, kind, title, expected = sys.argv[1:6]
+data, out, kind, title, expected, extra = sys.argv[1:7]
 with open(data, newline="") as f:
     rows = list(csv.DictReader(f))
-if len(rows) != int(expected) or None in rows[-1].values():
-    sys.exit(f"the run's data holds {len(rows)} of its {expected} days")
-days = [date.fromisoformat(r["date"]) for r in rows]
+if len(rows) != int(expected) or (rows and None in rows[-1].values()):
+    sys.exit(f"the data holds {len(rows)} of its {expected} records")
 
 def clock_hours(text):
     if not text:
@@ -47,27 +48,74 @@ def clock_hours(text):
 def number(text):
     return float(text) if text else math.nan
 
-fig, (top, bottom) = plt.subplots(2, 1, sharex=True, figsize=(9, 7))
+def clock_axis(axes):
+    axes.set_ylabel("local clock time (hours)")
+    axes.set_ylim(0, 24)
+    axes.set_yticks(range(0, 25, 3))
+
 if kind == "sun":
-    top.plot(days, [number(r["day_length_hours"]) for r in rows])
-    top.set_ylabel("day length (hours)")
-    events = (("rise_time", "sunrise"), ("set_time", "sunset"),
-              ("dawn_time", "twilight begins"), ("dusk_time", "twilight ends"))
-else:
+    # Each day a column from midnight to midnight, in the colour of the Sun's state: night,
+    # astronomical, nautical and civil twilight, daylight.
+    with open(extra, newline="") as f:
+        stretches = list(csv.reader(f))
+    colours = ("#0b1a3a", "#27477a", "#4f79b5", "#8fb4e3", "#fbe7a1")
+    names = ("night", "astronomical twilight", "nautical twilight", "civil twilight", "daylight")
+    by_state = [([], [], []) for _ in colours]
+    for day, start, end, state in stretches:
+        x, bottom, height = by_state[int(state)]
+        x.append(date.fromisoformat(day))
+        bottom.append(float(start))
+        height.append(float(end) - float(start))
+    fig, axes = plt.subplots(figsize=(9, 7))
+    for (x, bottom, height), colour in zip(by_state, colours):
+        if x:
+            axes.bar(x, height, bottom=bottom, width=1.0, color=colour, linewidth=0)
+    days = [date.fromisoformat(r["date"]) for r in rows]
+    axes.plot(days, [clock_hours(r["transit_time"]) for r in rows], ".", color="#c0392b",
+              markersize=2, label="noon")
+    clock_axis(axes)
+    handles = [Patch(color=c, label=n) for c, n in zip(colours, names)]
+    handles.append(axes.get_lines()[0])
+    axes.legend(handles=handles, loc="upper right", fontsize="small", framealpha=0.9)
+    axes.margins(x=0)
+    fig.autofmt_xdate()
+elif kind == "moon":
+    days = [date.fromisoformat(r["date"]) for r in rows]
+    fig, (top, bottom) = plt.subplots(2, 1, sharex=True, figsize=(9, 7))
     top.plot(days, [number(r["illuminated_percent"]) for r in rows])
     top.set_ylabel("illuminated (per cent)")
     top.set_ylim(0, 100)
-    events = (("rise_time", "moonrise"), ("set_time", "moonset"))
-for key, label in events:
-    bottom.plot(days, [clock_hours(r[key]) for r in rows], ".", markersize=3, label=label)
-bottom.set_ylabel("local clock time (hours)")
-bottom.set_ylim(0, 24)
-bottom.set_yticks(range(0, 25, 3))
-bottom.legend(loc="upper right", fontsize="small")
-for axes in (top, bottom):
-    axes.grid(True, alpha=0.3)
+    for key, label in (("rise_time", "moonrise"), ("transit_time", "transit"),
+                       ("set_time", "moonset")):
+        bottom.plot(days, [clock_hours(r[key]) for r in rows], ".", markersize=3, label=label)
+    clock_axis(bottom)
+    bottom.legend(loc="upper right", fontsize="small")
+    for axes in (top, bottom):
+        axes.grid(True, alpha=0.3)
+    fig.autofmt_xdate()
+else:
+    # The sky as seen from the place: the zenith in the middle, the horizon the rim, north up
+    # and east to the left, as on a chart held overhead.
+    fig = plt.figure(figsize=(9, 7))
+    axes = fig.add_subplot(projection="polar")
+    axes.set_theta_zero_location("N")
+    axes.set_theta_direction(1)
+    axes.set_rlim(0, 90)
+    axes.set_rticks([30, 60, 90])
+    axes.set_yticklabels(["60\u00b0", "30\u00b0", "0\u00b0"])
+    axes.set_xticks([math.radians(a) for a in range(0, 360, 45)])
+    axes.set_xticklabels(["N", "NE", "E", "SE", "S", "SW", "W", "NW"])
+    axes.set_facecolor("#0b1a3a")
+    for r in rows:
+        theta = math.radians(float(r["azimuth"]))
+        radius = 90 - float(r["altitude"])
+        name = r["object"]
+        style = {"Sun": ("#f5b700", 160), "Moon": ("#dddddd", 120)}.get(name, ("#ffffff", 30))
+        axes.scatter([theta], [radius], s=style[1], color=style[0], zorder=3)
+        axes.annotate(name, (theta, radius), xytext=(6, 6), textcoords="offset points",
+                      color="#ffffff", fontsize="small")
+    axes.grid(True, alpha=0.4, color="#8fb4e3")
 fig.suptitle(title)
-fig.autofmt_xdate()
 fig.savefig(out, dpi=100, format="png")
 )PY";
 
@@ -220,6 +268,7 @@ class DataFolder {
   }
   ~DataFolder() {
     std::remove(data().c_str());
+    std::remove(extra().c_str());
     std::remove(errors().c_str());
     ::rmdir(path_.c_str());
   }
@@ -228,6 +277,7 @@ class DataFolder {
 
   const std::string& path() const { return path_; }
   std::string data() const { return path_ + "/run.csv"; }
+  std::string extra() const { return path_ + "/extra.csv"; }
   std::string errors() const { return path_ + "/errors"; }
 
  private:
@@ -240,8 +290,10 @@ class DataFolder {
 int RunPlotter(const std::string& python, const DataFolder& folder, const std::string& out,
                const Report& report, std::size_t days) {
   std::string title = report.heading.empty() ? report.command : report.heading.front();
+  const std::string extra = report.plot_data.empty() ? "" : folder.extra();
   std::vector<std::string> words = {
-      python, "-I", "-c", kScript, folder.data(), out, report.command, title, std::to_string(days)};
+      python, "-I", "-c", kScript, folder.data(), out, report.command, title, std::to_string(days),
+      extra};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -271,8 +323,8 @@ int RunPlotter(const std::string& python, const DataFolder& folder, const std::s
 }
 
 void Draw(const Report& report, const std::string& file) {
-  if (report.command != "sun" && report.command != "moon") {
-    throw std::runtime_error("--plot draws the runs of 'sun' and 'moon' only");
+  if (report.command != "sun" && report.command != "moon" && report.command != "sky") {
+    throw std::runtime_error("--plot draws the runs of 'sun' and 'moon' and the sky only");
   }
   const char* configured = std::getenv("NUVARI_PYTHON");
   const std::string python =
@@ -281,12 +333,16 @@ void Draw(const Report& report, const std::string& file) {
   const std::string target = TargetOf(file);
   CheckReplaceable(target);
   const DataFolder folder;
-  try {
-    WriteNewFile(folder.data(), RenderCsv(report));
-  } catch (const std::system_error& e) {
-    throw std::runtime_error(fmt::format("cannot write the run into the temporary file {}: {}",
-                                         folder.data(), std::strerror(e.code().value())));
-  }
+  const auto write = [](const std::string& path, const std::string& text) {
+    try {
+      WriteNewFile(path, text);
+    } catch (const std::system_error& e) {
+      throw std::runtime_error(fmt::format("cannot write the run into the temporary file {}: {}",
+                                           path, std::strerror(e.code().value())));
+    }
+  };
+  write(folder.data(), RenderCsv(report));
+  if (!report.plot_data.empty()) write(folder.extra(), report.plot_data);
   TemporaryPlot plot(target);
   if (::fchmod(plot.fd(), ModeFor(target)) != 0) {
     throw std::runtime_error(fmt::format("cannot write {}: {}", plot.path(), std::strerror(errno)));

@@ -85,6 +85,18 @@ class NUVARI_ALMANAC_API Zone {
   // the clock shows twice gives the first of the two.
   Seconds ToGreenwich(std::chrono::local_seconds local) const;
 
+  // How a local clock time falls: shown once, skipped (in the gap where the clocks go forward),
+  // or shown twice (in the hour the clocks go back).
+  enum class Occurs : std::uint8_t { kOnce, kSkipped, kTwice };
+  struct Reading {
+    Seconds instant;  // as ToGreenwich gives it
+    Occurs occurs = Occurs::kOnce;
+    // Skipped or shown twice: the abbreviations in force before and after the change.
+    std::string before, after;
+  };
+  // The UT instant of a local clock time, and whether the clock skips it or shows it twice.
+  Reading Read(std::chrono::local_seconds local) const;
+
  private:
   std::shared_ptr<const detail::ZoneRules> rules_;  // the database's zone; null for an offset
   std::chrono::seconds fixed_{0};
