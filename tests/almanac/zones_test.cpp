@@ -10,7 +10,6 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -190,16 +189,15 @@ TEST(Zones, ReadCountsTheInstantsThatShowAClockTime) {
     for (local_seconds local = first; local < first + days{2 * 366}; local += minutes{15}) {
       const almanac::Zone::Reading r = zone.Read(local);
       const sys_seconds as_if{local.time_since_epoch()};
-      std::set<sys_seconds> showing;  // the distinct instants of either offset that show it
-      for (const sys_seconds t :
-           {as_if - zone.OffsetAt(as_if - days{1}), as_if - zone.OffsetAt(as_if + days{1})}) {
-        if (zone.ToLocal(t) == local) showing.insert(t);
-      }
+      // The distinct instants of either offset that show it.
+      const sys_seconds by_earlier = as_if - zone.OffsetAt(as_if - days{1});
+      const sys_seconds by_later = as_if - zone.OffsetAt(as_if + days{1});
+      std::size_t showing = zone.ToLocal(by_earlier) == local ? 1 : 0;
+      if (by_later != by_earlier && zone.ToLocal(by_later) == local) ++showing;
       const std::size_t expected = r.occurs == almanac::Zone::Occurs::kSkipped ? 0
                                    : r.occurs == almanac::Zone::Occurs::kTwice ? 2
                                                                                : 1;
-      ASSERT_EQ(showing.size(), expected)
-          << name << " at local " << local.time_since_epoch().count();
+      ASSERT_EQ(showing, expected) << name << " at local " << local.time_since_epoch().count();
       ASSERT_EQ(r.instant, zone.ToGreenwich(local)) << name;
     }
   }
