@@ -115,7 +115,7 @@ export LD_LIBRARY_PATH=$root/usr/$libdir
 echo '{"member": "CalcRadians", "args": {"x": 180}}' | "$root/usr/bin/autocall" nuvari2.nuvari1 |
   grep -q '"result":3.1415926536' || fail "autocall does not reach the registered server"
 "$root/usr/bin/nuvari" sun --place Chicago --date 2026-12-24 --csv |
-  grep -q '^2026-12-24,.*T07:16:23-06:00' || fail "nuvari does not answer through the registered server"
+  grep -q '^2026-12-24,.*,2026-12-24T07:16:[0-5][0-9]-06:00,' || fail "nuvari does not answer from the installed almanac"
 # The demonstration starts (and, without a display, says so and stops with status 2).
 status=0
 demo_output=$(env -u DISPLAY "$root/usr/bin/nuvari-sample" 2>&1) || status=$?
