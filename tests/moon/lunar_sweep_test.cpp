@@ -1,5 +1,6 @@
-// Every hour of 1900 to 2100 at a few latitudes: every call ends, and every result is a text of
-// its form or one of the failure marks.
+// Every hour of 1900 to 2100 at a few latitudes (of 1990 to 2010 under the sanitizers, whose
+// checks are of the code's paths, not of the dates): every call ends, and every result is a text
+// of its form or one of the failure marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -231,9 +232,31 @@ SweepOutcome SweepYears(const SweepPlace& place, int first_year, int last_year) 
 
 class CalcMoonSweepTest : public ::testing::TestWithParam<SweepPlace> {};
 
-TEST_P(CalcMoonSweepTest, EveryHourOf1900To2100) {
-  constexpr int kFirstYear = 1900;
-  constexpr int kLastYear = 2100;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define NUVARI_SWEEP_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define NUVARI_SWEEP_UNDER_SANITIZER 1
+#endif
+#endif
+#ifdef NUVARI_SWEEP_UNDER_SANITIZER
+constexpr int kFirstYear = 1990;
+constexpr int kLastYear = 2010;
+#else
+constexpr int kFirstYear = 1900;
+constexpr int kLastYear = 2100;
+#endif
+
+long HoursOfTheYears(int first_year, int last_year) {
+  long days = 0;
+  for (int y = first_year; y <= last_year; ++y) {
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    days += leap ? 366 : 365;
+  }
+  return days * 24;
+}
+
+TEST_P(CalcMoonSweepTest, EveryHourOfTheYears) {
   const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   std::vector<SweepOutcome> outcomes(static_cast<std::size_t>(workers));
   std::vector<std::thread> threads;
@@ -255,7 +278,7 @@ TEST_P(CalcMoonSweepTest, EveryHourOf1900To2100) {
     total.no_events += o.no_events;
     if (total.first_bad.empty()) total.first_bad = o.first_bad;
   }
-  EXPECT_EQ(total.calls, (201L * 365 + 49) * 24);  // every hour of 201 years with 49 leap days
+  EXPECT_EQ(total.calls, HoursOfTheYears(kFirstYear, kLastYear));
   EXPECT_EQ(total.bad, 0) << total.first_bad;
   RecordProperty("error_marks", std::to_string(total.errors));
   RecordProperty("no_event_marks", std::to_string(total.no_events));
