@@ -85,6 +85,12 @@ std::vector<ReferenceRow> ReadRows(const std::string& path) {
       const bool up = r.kind[0] == 'u';
       r.presence = up ? Presence::kUpAllDay : Presence::kDownAllDay;
       r.presence_horizon = r.kind.substr(up ? 3 : 5);
+    } else if (r.kind.rfind("near:", 0) == 0) {
+      r.near = true;
+      r.near_horizon = r.kind.substr(5);
+      r.utc_text = f[7];
+      r.time = SecondsOf(f[7]);
+      r.grazing = true;
     } else {
       const std::optional<EventKind> kind = KindNamed(r.kind);
       EXPECT_TRUE(kind.has_value()) << line;
@@ -150,6 +156,14 @@ bool NearGrazingRow(const std::vector<const ReferenceRow*>& rows,
   const double t = static_cast<double>(event.time.time_since_epoch().count());
   for (const ReferenceRow* r : rows) {
     if (r->grazing && r->time && std::fabs(*r->time - t) < 7200) return true;
+  }
+  return false;
+}
+
+bool NearMissOn(const std::vector<const ReferenceRow*>& rows, year_month_day date,
+                const std::string& horizon) {
+  for (const ReferenceRow* r : rows) {
+    if (r->near && r->local_date == date && r->near_horizon == horizon) return true;
   }
   return false;
 }

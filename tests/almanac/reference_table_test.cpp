@@ -102,7 +102,7 @@ TEST_F(ReferenceTableTest, EveryEventMatchedOneToOne) {
     }
     std::vector<bool> used(found.size(), false);
     for (const ReferenceRow* r : rows) {
-      if (!r->time) continue;
+      if (!r->time || r->near) continue;
       const testing_reference::Slopes slopes = testing_reference::SlopesAt(almanac, c.place, *r);
       const double tolerance = testing_reference::ToleranceSeconds(*r, slopes);
       std::optional<std::size_t> best;
@@ -161,6 +161,11 @@ TEST_F(ReferenceTableTest, UpAndDownAllDay) {
         if (d.date != r->local_date) continue;
         const std::optional<Presence> p = testing_reference::PresenceOf(d, r->presence_horizon);
         ASSERT_TRUE(p.has_value()) << Describe(*r);
+        // Where the body comes within 0.1 degree of the horizon, it may cross it here.
+        if (*p == Presence::kRisesOrSets &&
+            testing_reference::NearMissOn(rows, r->local_date, r->presence_horizon)) {
+          continue;
+        }
         EXPECT_EQ(*p, *r->presence) << Describe(*r);
         ++checked;
       }

@@ -4,15 +4,19 @@
 For every place of tools/nuvari/places.cpp and every local day of the years asked for, the
 almanac's events (the almanac_days program of the build) are matched one to one with
 PyEphem's, computed by pyephem_events.py with the same conventions (sampled every half hour
-here, with every extremum near a horizon refined). An event matches when it is of the same body
-and kind and lies within its tolerance: 0.5 min for the Sun's rising, setting and transit, 1 min
-for the twilights and for the Moon, the planets and Sirius; beyond latitude 60 the time the
-body's altitude takes to change by the theory's error at the event (the Sun 20", the Moon 40",
-the others 60"), if that is longer. A grazing event (its culmination within 0.1 degree of the
-horizon) may be missing on either side. Prints the counts and the differences by body, kind and
-latitude band.
+here, with every extremum near a horizon refined). An event matches when it is of the same
+body and kind and lies within its tolerance: 0.5 min for the Sun's rising, setting and
+transit, 1 min for the twilights and for the Moon, the planets and Sirius; beyond latitude 60
+the time the body's altitude takes to change by the theory's error at the event (the Sun 20",
+the Moon 40", the others 60"), if that is longer. An event on another local date than the
+reference's fails unless it lies within its tolerance of that midnight. A grazing event (its
+culmination within 0.1 degree of the horizon, crossing it or not) may be missing on either
+side, and so may the day's "up all day" or "down all day". Prints the counts and the
+differences by body, kind and latitude band, and every event missing, extra or on another
+date; exits 1 if there is one.
 
-  compare_days.py --almanac-days build/dev/bin/almanac_days [--years 2026 2027] [--jobs 12]
+  compare_days.py --almanac-days build/dev/bin/almanac_days [--years 2026 2027] [--jobs 6]
+      [--only NAME | --place NAME LAT LON ZONE ...] [--json FIGURES]
 """
 import argparse
 import datetime
@@ -123,13 +127,22 @@ def compare(name, latitude, longitude, zone, reference, almanac, tally, stats, p
     by_key = {}
     for i, r in enumerate(events):
         by_key.setdefault((r[5], r[6]), []).append(i)
+    near = {(r[4], r[5], r[6][5:]) for r in reference if r[6].startswith("near:")}
     for r in reference:
         body, kind, when = r[5], r[6], r[7]
+        if kind.startswith("near:"):
+            count(tally, "grazing, near without crossing")
+            continue
         if when == "-":
-            # A day without a crossing: the almanac's presence row must say the same.
+            # A day without a crossing: the almanac's presence row must say the same, unless
+            # the body comes within 0.1 degree of the horizon that day.
             same = any(a[4] == r[4] and a[5] == body and a[6] == kind for a in almanac)
-            count(tally, "presence agreeing" if same else "presence differing")
-            if not same:
+            if same:
+                count(tally, "presence agreeing")
+            elif (r[4], body, kind.split(":")[1]) in near:
+                count(tally, "grazing, presence differing")
+            else:
+                count(tally, "presence differing")
                 problems.append("presence differs: %s %s %s %s" % (name, r[4], body, kind))
             continue
         t = seconds(when)
@@ -166,7 +179,9 @@ def compare(name, latitude, longitude, zone, reference, almanac, tally, stats, p
             "largest_share": 0.0, "largest_altitude": 0.0, "slope_lowest": math.inf})
         s["count"] += 1
         s["squares"] += e * e
-        s["largest"] = max(s["largest"], abs(e))
+        if abs(e) >= s["largest"]:
+            s["largest"] = abs(e)
+            s["where"] = "%s %s %s %s" % (body, kind, name, when)
         s["largest_share"] = max(s["largest_share"], abs(e) / tol)
         if rate is not None:
             s["largest_altitude"] = max(s["largest_altitude"], abs(e) * rate * 3600)
@@ -201,6 +216,8 @@ def merged(stats, key_of):
         m["count"] += s["count"]
         m["squares"] += s["squares"]
         m["widened"] += s["widened"]
+        if s["largest"] >= m["largest"]:
+            m["where"] = s["where"]
         for f in ("largest", "largest_share", "largest_altitude"):
             m[f] = max(m[f], s[f])
         m["slope_lowest"] = min(m["slope_lowest"], s["slope_lowest"])
@@ -209,15 +226,14 @@ def merged(stats, key_of):
 
 def print_table(title, rows, order):
     print(title)
-    print("  %-26s %-5s %8s %7s %8s %7s %9s %8s" % (
-        "", "lat", "events", "rms s", "max s", "max/tol", "widened", "max alt\""))
+    print("  %-22s %-5s %7s %6s %6s %7s %8s %7s  %s" % (
+        "", "lat", "events", "rms s", "max s", "max/tol", "widened", "max alt", "largest"))
     for key in sorted(rows, key=order):
         s = rows[key]
-        label = " ".join(key[:-1])
-        alt = ("%9.1f" % s["largest_altitude"]) if key[-1] == ">60" and s["widened"] + 1 else ""
-        print("  %-26s %-5s %8d %7.2f %8.2f %7.2f %9d %s" % (
-            label, key[-1], s["count"], math.sqrt(s["squares"] / s["count"]), s["largest"],
-            s["largest_share"], s["widened"], alt if key[-1] == ">60" else ""))
+        alt = ("%6.1f\"" % s["largest_altitude"]) if key[-1] == ">60" else ""
+        print("  %-22s %-5s %7d %6.2f %6.2f %7.2f %8d %7s  %s" % (
+            " ".join(key[:-1]), key[-1], s["count"], math.sqrt(s["squares"] / s["count"]),
+            s["largest"], s["largest_share"], s["widened"], alt, s.get("where", "")))
 
 
 def main():
@@ -227,19 +243,22 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--places", type=int, default=0, help="only the first N places")
     parser.add_argument("--only", help="only the place of this name")
+    parser.add_argument("--place", nargs=4, action="append", metavar=("NAME", "LAT", "LON", "ZONE"),
+                        help="a place of one's own instead of the tool's (may be repeated)")
     parser.add_argument("--json", help="write the figures to this file as well")
     args = parser.parse_args()
     tasks = []
     chosen = places()[: args.places] if args.places else places()
     if args.only:
         chosen = [p for p in chosen if p[0] == args.only]
+    if args.place:
+        chosen = [(n, float(lat), float(lon), z) for n, lat, lon, z in args.place]
     for name, lat, lon, zone in chosen:
-        for year in range(args.years[0], args.years[1] + 1):
-            for month in (1, 4, 7, 10):
-                first = datetime.date(year, month, 1)
-                end = datetime.date(year + (month == 10), 1 if month == 10 else month + 3, 1)
-                tasks.append((args.almanac_days, name, lat, lon, zone, first.isoformat(),
-                              (end - first).days))
+        # One task a place, so that an event near a midnight is matched across any two days.
+        first = datetime.date(args.years[0], 1, 1)
+        end = datetime.date(args.years[1] + 1, 1, 1)
+        tasks.append((args.almanac_days, name, lat, lon, zone, first.isoformat(),
+                      (end - first).days))
     tally, stats, problems = {}, {}, []
     with multiprocessing.Pool(args.jobs) as pool:
         for result in pool.imap_unordered(task, tasks):

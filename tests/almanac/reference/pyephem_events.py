@@ -27,7 +27,9 @@ Output: tab-separated rows, one per event,
   case  latitude  longitude  zone  local_date  body  kind  utc  azimuth  flags
 with utc as YYYY-MM-DDTHH:MM:SS.ss, and one row per day and horizon without an event, whose kind
 is "up:<horizon>" or "down:<horizon>" (horizon rise, civil, nautical, astronomical) and whose
-time and azimuth are "-". flags is "grazing" or "-".
+time and azimuth are "-"; a culmination that comes within 0.1 degree of a horizon without
+crossing it has a row of its own, of kind "near:<horizon>" at the culmination's time, flagged
+grazing, as the almanac may find the body crossing there. flags is "grazing" or "-".
 """
 import datetime
 import math
@@ -174,15 +176,20 @@ def golden_extremum(f, lo, hi, maximum):
 
 
 def crossings(f, times):
-    """The crossings of f through zero over the sampled times, with their nearer culminations."""
+    """The crossings of f through zero over the sampled times, with their nearer culminations,
+    and the culminations that come within GRAZING of zero without crossing it (their times)."""
     values = [f(t) for t in times]
     # Extrema: the sampled ones refined, and the ends of the window.
     extrema = []
+    misses = []
     for k in range(1, len(times) - 1):
         a, b, c = values[k - 1], values[k], values[k + 1]
         if (b - a) * (c - b) <= 0 and min(abs(a), abs(b), abs(c)) < NEAR:
-            t, v = golden_extremum(f, times[k - 1], times[k + 1], b >= a)
+            maximum = b >= a
+            t, v = golden_extremum(f, times[k - 1], times[k + 1], maximum)
             extrema.append((t, v))
+            if abs(v) < GRAZING and (v < 0) == maximum:
+                misses.append(t)
         elif (b - a) * (c - b) <= 0:
             extrema.append((times[k], b))
     # Breakpoints: samples and extrema in time order.
@@ -195,7 +202,7 @@ def crossings(f, times):
             after = [abs(v) for (te, v) in extrema if te >= t]
             nearest = min(before[-1:] + after[:1] or [math.inf])
             found.append((t, v1 >= 0, nearest < GRAZING))
-    return found
+    return found, misses
 
 
 def transits(sky, times):
@@ -233,8 +240,8 @@ def day_rows(case, latitude, longitude, zone, date, body_name, step=STEP):
 
     for horizon in horizons_of(body_name):
         name, _, _, rising, setting = horizon
-        events = [(t, up, graze) for (t, up, graze) in crossings(lambda s: sky.offset(s, horizon), times)
-                  if keep(t)]
+        found, misses = crossings(lambda s: sky.offset(s, horizon), times)
+        events = [(t, up, graze) for (t, up, graze) in found if keep(t)]
         for t, up, graze in events:
             azimuth = math.degrees(float(sky.at(t).az))
             rows.append((t, head + [rising if up else setting, utc_text(t), "%.3f" % azimuth,
@@ -243,6 +250,9 @@ def day_rows(case, latitude, longitude, zone, date, body_name, step=STEP):
             middle = 0.5 * (start + end)
             up = sky.offset(middle, horizon) >= 0
             rows.append((start, head + [("up:" if up else "down:") + name, "-", "-", "-"]))
+        for t in misses:
+            if keep(t):
+                rows.append((t, head + ["near:" + name, utc_text(t), "-", "grazing"]))
     for t in transits(sky, times):
         if keep(t):
             rows.append((t, head + ["transit", utc_text(t), "-", "-"]))
@@ -276,6 +286,12 @@ CASES = [
      ["Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune",
       "Pluto"]),
     ("south_pole", -90.0, 0.0, "UTC", "2027-03-20", 2, ["Sun"]),
+    # Found by the sweep over the tool's places (compare_days.py): Venus culminates 0.002
+    # degree above the horizon at Tromso, up for six minutes in the almanac and not at all in
+    # PyEphem; Saturn transits at Rio de Janeiro two seconds before local midnight in the
+    # almanac and a tenth of a second before it in PyEphem, so the two days differ.
+    ("grazing_venus_near_miss", 69.65, 18.96, "Europe/Oslo", "2026-09-30", 1, ["Venus"]),
+    ("transit_at_midnight", -22.91, -43.17, "America/Sao_Paulo", "2026-09-30", 2, ["Saturn"]),
 ]
 
 
