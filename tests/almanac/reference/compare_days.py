@@ -19,6 +19,7 @@ date; exits 1 if there is one.
       [--only NAME | --place NAME LAT LON ZONE ...] [--json FIGURES]
 """
 import argparse
+import bisect
 import datetime
 import json
 import math
@@ -124,10 +125,15 @@ def compare(name, latitude, longitude, zone, reference, almanac, tally, stats, p
     band = "<=60" if abs(latitude) <= 60 else ">60"
     events = [r for r in almanac if r[7] != "-"]
     used = [False] * len(events)
+    # The almanac's events by body and kind, in time order, for a search by time.
     by_key = {}
     for i, r in enumerate(events):
-        by_key.setdefault((r[5], r[6]), []).append(i)
+        by_key.setdefault((r[5], r[6]), []).append((seconds(r[7]), i))
+    for v in by_key.values():
+        v.sort()
+    times_of = {k: [t for t, _ in v] for k, v in by_key.items()}
     near = {(r[4], r[5], r[6][5:]) for r in reference if r[6].startswith("near:")}
+    presences = {(a[4], a[5], a[6]) for a in almanac if a[7] == "-"}
     for r in reference:
         body, kind, when = r[5], r[6], r[7]
         if kind.startswith("near:"):
@@ -136,7 +142,7 @@ def compare(name, latitude, longitude, zone, reference, almanac, tally, stats, p
         if when == "-":
             # A day without a crossing: the almanac's presence row must say the same, unless
             # the body comes within 0.1 degree of the horizon that day.
-            same = any(a[4] == r[4] and a[5] == body and a[6] == kind for a in almanac)
+            same = (r[4], body, kind) in presences
             if same:
                 count(tally, "presence agreeing")
             elif (r[4], body, kind.split(":")[1]) in near:
@@ -148,11 +154,13 @@ def compare(name, latitude, longitude, zone, reference, almanac, tally, stats, p
         t = seconds(when)
         base, tol, rate = tolerance(latitude, longitude, body, kind, t)
         best = None
-        for i in by_key.get((body, kind), []):
-            if used[i]:
-                continue
-            e = seconds(events[i][7]) - t
-            if abs(e) <= tol and (best is None or abs(e) < abs(best[1])):
+        candidates = by_key.get((body, kind), [])
+        k = bisect.bisect_left(times_of.get((body, kind), []), t - tol)
+        for u, i in candidates[k:]:
+            if u > t + tol:
+                break
+            e = u - t
+            if not used[i] and (best is None or abs(e) < abs(best[1])):
                 best = (i, e)
         if best is None:
             if r[9] == "grazing":
