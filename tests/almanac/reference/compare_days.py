@@ -63,8 +63,8 @@ def seconds(text):
 def slope(latitude, longitude, body, t):
     """Degrees a second that the body's altitude changes at t (PyEphem's)."""
     sky = ref.Sky(latitude, longitude, body)
-    a = math.degrees(float(sky.at(t - 30).alt))
-    b = math.degrees(float(sky.at(t + 30).alt))
+    a = math.degrees(sky.altitude(t - 30))
+    b = math.degrees(sky.altitude(t + 30))
     return abs(b - a) / 60
 
 
@@ -182,10 +182,12 @@ def compare(name, latitude, longitude, zone, reference, almanac, tally, stats, p
                 problems.append("other date: %s %s %s %s %s, almanac's date %s"
                                 % (name, r[4], body, kind, when, events[best[0]][4]))
         e = best[1]
-        s = stats.setdefault((body, kind, band), {
-            "count": 0, "squares": 0.0, "largest": 0.0, "widened": 0,
+        # The grazing events are exempt from the limits: their figures are apart.
+        s = stats.setdefault((body, kind, "grazing" if r[9] == "grazing" else band), {
+            "count": 0, "sum": 0.0, "squares": 0.0, "largest": 0.0, "widened": 0,
             "largest_share": 0.0, "largest_altitude": 0.0, "slope_lowest": math.inf})
         s["count"] += 1
+        s["sum"] += e
         s["squares"] += e * e
         if abs(e) >= s["largest"]:
             s["largest"] = abs(e)
@@ -218,10 +220,11 @@ def merged(stats, key_of):
     out = {}
     for key, s in stats.items():
         k = key_of(key)
-        m = out.setdefault(k, {"count": 0, "squares": 0.0, "largest": 0.0, "widened": 0,
-                               "largest_share": 0.0, "largest_altitude": 0.0,
+        m = out.setdefault(k, {"count": 0, "sum": 0.0, "squares": 0.0, "largest": 0.0,
+                               "widened": 0, "largest_share": 0.0, "largest_altitude": 0.0,
                                "slope_lowest": math.inf})
         m["count"] += s["count"]
+        m["sum"] += s["sum"]
         m["squares"] += s["squares"]
         m["widened"] += s["widened"]
         if s["largest"] >= m["largest"]:
@@ -234,14 +237,16 @@ def merged(stats, key_of):
 
 def print_table(title, rows, order):
     print(title)
-    print("  %-22s %-5s %7s %6s %6s %7s %8s %7s  %s" % (
-        "", "lat", "events", "rms s", "max s", "max/tol", "widened", "max alt", "largest"))
+    print("  %-22s %-7s %7s %6s %6s %6s %7s %8s %7s  %s" % (
+        "", "lat", "events", "mean s", "rms s", "max s", "max/tol", "widened", "max alt",
+        "largest"))
     for key in sorted(rows, key=order):
         s = rows[key]
         alt = ("%6.1f\"" % s["largest_altitude"]) if key[-1] == ">60" else ""
-        print("  %-22s %-5s %7d %6.2f %6.2f %7.2f %8d %7s  %s" % (
-            " ".join(key[:-1]), key[-1], s["count"], math.sqrt(s["squares"] / s["count"]),
-            s["largest"], s["largest_share"], s["widened"], alt, s.get("where", "")))
+        print("  %-22s %-7s %7d %6.2f %6.2f %6.2f %7.2f %8d %7s  %s" % (
+            " ".join(key[:-1]), key[-1], s["count"], s["sum"] / s["count"],
+            math.sqrt(s["squares"] / s["count"]), s["largest"], s["largest_share"], s["widened"],
+            alt, s.get("where", "")))
 
 
 def main():

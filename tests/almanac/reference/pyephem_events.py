@@ -5,7 +5,8 @@ The conventions are the almanac's: no atmosphere in PyEphem (pressure 0) and the
 instead, by 34' of refraction for a rising or setting, with the upper limb of the Sun and the
 Moon (PyEphem's own radius) and the centre of a planet or a star; the Sun's centre at -6, -12
 and -18 degrees for the twilights; the Moon topocentric (PyEphem's positions for an observer
-are). A transit is the upper passage of the topocentric hour angle through zero.
+are), the Sun, the planets and the stars geocentric (see Sky). A transit is the upper passage
+of the hour angle through zero.
 
 PyEphem's own rising and setting search is not used: it iterates from a first guess and can
 miss or misplace events where the altitude barely clears the horizon. Here the altitude is
@@ -100,7 +101,11 @@ def to_ephem(seconds):
 
 
 class Sky:
-    """One body seen from one place."""
+    """One body seen from one place: the Moon topocentric, the others geocentric (PyEphem's
+    altitude for an observer is topocentric for every body; the Sun's and the planets' is
+    taken from their apparent geocentric place and the local apparent sidereal time instead,
+    as the almanac, like the usual rising and setting conventions, leaves their parallax out:
+    8.8" for the Sun, up to half a minute for Venus)."""
 
     def __init__(self, latitude, longitude, body_name):
         self.observer = ephem.Observer()
@@ -109,20 +114,33 @@ class Sky:
         self.observer.elevation = 0
         self.observer.pressure = 0
         self.body = make_body(body_name)
+        self.topocentric = body_name == "Moon"
+        self.sin_phi = math.sin(math.radians(latitude))
+        self.cos_phi = math.cos(math.radians(latitude))
 
     def at(self, seconds):
         self.observer.date = to_ephem(seconds)
         self.body.compute(self.observer)
         return self.body
 
+    def altitude(self, seconds):
+        """The altitude of the centre, radians, without refraction."""
+        b = self.at(seconds)
+        if self.topocentric:
+            return float(b.alt)
+        H = float(self.observer.sidereal_time()) - float(b.g_ra)
+        d = float(b.g_dec)
+        return math.asin(self.sin_phi * math.sin(d) + self.cos_phi * math.cos(d) * math.cos(H))
+
     def offset(self, seconds, horizon):
         _, altitude, limb, _, _ = horizon
-        b = self.at(seconds)
-        target = altitude - (b.radius if limb else 0.0)
-        return float(b.alt) - target
+        h = self.altitude(seconds)
+        target = altitude - (self.body.radius if limb else 0.0)
+        return h - target
 
     def hour_angle(self, seconds):
-        ha = float(self.at(seconds).ha)
+        b = self.at(seconds)
+        ha = float(b.ha) if self.topocentric else float(self.observer.sidereal_time()) - float(b.g_ra)
         return (ha + math.pi) % (2 * math.pi) - math.pi
 
 
@@ -286,11 +304,12 @@ CASES = [
      ["Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune",
       "Pluto"]),
     ("south_pole", -90.0, 0.0, "UTC", "2027-03-20", 2, ["Sun"]),
-    # Found by the sweep over the tool's places (compare_days.py): Venus culminates 0.002
-    # degree above the horizon at Tromso, up for six minutes in the almanac and not at all in
-    # PyEphem; Saturn transits at Rio de Janeiro two seconds before local midnight in the
-    # almanac and a tenth of a second before it in PyEphem, so the two days differ.
-    ("grazing_venus_near_miss", 69.65, 18.96, "Europe/Oslo", "2026-09-30", 1, ["Venus"]),
+    # Found by the sweep over the tool's places (compare_days.py): Venus culminates a few
+    # hundredths of a degree above the horizon at Tromso, up for six minutes (and not at all in
+    # PyEphem's topocentric altitude, which its parallax of half a minute lowers); Saturn
+    # transits at Rio de Janeiro two seconds before local midnight in the almanac and a tenth
+    # of a second before it in PyEphem, so the two days differ.
+    ("grazing_venus", 69.65, 18.96, "Europe/Oslo", "2026-09-30", 1, ["Venus"]),
     ("transit_at_midnight", -22.91, -43.17, "America/Sao_Paulo", "2026-09-30", 2, ["Saturn"]),
 ]
 
