@@ -151,7 +151,7 @@ EventFinder::Sample EventFinder::Exact(double t, const Equatorial& eq) const {
   Sample s{};
   s.t = t;
   s.eq = eq;
-  s.H = SignedAngle(SiderealRadians(t) + site_.east_longitude - eq.alpha);
+  s.H = SignedAngle(SiderealRadians(t) + equinox_ + site_.east_longitude - eq.alpha);
   const AltAz aa = HorizontalOfHourAngle(site_, s.H, eq.delta);
   s.altitude = TopocentricAltitude(aa.altitude, eq.parallax);
   s.azimuth = aa.azimuth;
@@ -172,6 +172,7 @@ double Offset(double altitude, double semidiameter, const Horizon& horizon) noex
 DayFound EventFinder::Day(double start, double end, std::vector<Event>& events) {
   const std::size_t first_event = events.size();
   const double length = end - start;
+  equinox_ = source_.OfTrueEquinox() ? EquationOfEquinoxesRadians(start + length / 2) : 0;
   const double times[4] = {start - length, start, end, end + length};
   Equatorial nodes[4];
   for (int k = 0; k < 4; ++k) nodes[k] = Node(times[k]);
@@ -185,7 +186,7 @@ DayFound EventFinder::Day(double start, double end, std::vector<Event>& events) 
   guide.site = &site_;
   guide.start = start;
   guide.length = length;
-  guide.theta0 = SiderealRadians(start);
+  guide.theta0 = SiderealRadians(start) + equinox_;
   guide.alpha = Through(a[0], a[1], a[2], a[3]);
   guide.delta = Through(nodes[0].delta, nodes[1].delta, nodes[2].delta, nodes[3].delta);
   guide.parallax =

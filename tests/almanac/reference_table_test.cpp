@@ -174,18 +174,22 @@ TEST_F(ReferenceTableTest, UpAndDownAllDay) {
   EXPECT_GT(checked, 0);
 }
 
-// Saturn sets at Moscow within half a second of midnight on 2027-01-10: the event belongs to the
-// day that its time, rounded to the second, falls in, and to no other.
+// Jupiter sets at Honolulu at 00:00:00 local time on 2027-05-30 (PyEphem: 0.15 s later): the
+// event belongs to the day that its time, rounded to the second, falls in, and to no other; that
+// day has a second setting before its end.
 TEST_F(ReferenceTableTest, EventAtMidnightBelongsToTheDayItStarts) {
   const Almanac almanac;
-  const Place moscow{55.76, 37.62, Zone::Named("Europe/Moscow")};
-  const Day before = almanac.DayOf(Body::kSaturn, moscow, year{2027} / 1 / 9);
-  const Day day = almanac.DayOf(Body::kSaturn, moscow, year{2027} / 1 / 10);
+  const Place honolulu{21.31, -157.86, Zone::Named("Pacific/Honolulu")};
+  const Day before = almanac.DayOf(Body::kJupiter, honolulu, year{2027} / 5 / 29);
+  const Day day = almanac.DayOf(Body::kJupiter, honolulu, year{2027} / 5 / 30);
   ASSERT_FALSE(day.events.empty());
   EXPECT_EQ(day.events.front().kind, EventKind::kSet);
   EXPECT_EQ(day.events.front().time, day.start);
-  EXPECT_EQ(moscow.zone.ToLocal(day.start), local_days{year{2027} / 1 / 10});
-  // The day before has its own setting, four minutes after its start, and none at its end.
+  EXPECT_EQ(honolulu.zone.ToLocal(day.start), local_days{year{2027} / 5 / 30});
+  EXPECT_EQ(day.events.back().kind, EventKind::kSet);
+  EXPECT_LT(day.events.back().time, day.end - minutes{3});
+  // The day before has its own setting, three and a half minutes after its start, and none at
+  // its end.
   for (const Event& e : before.events) {
     EXPECT_LT(e.time, before.end);
     if (e.kind == EventKind::kSet) {

@@ -18,9 +18,10 @@ def merged(stats, key_of):
     out = {}
     for key, s in stats:
         k = key_of(tuple(key))
-        m = out.setdefault(k, {"count": 0, "squares": 0.0, "largest": 0.0, "widened": 0,
-                               "largest_altitude": 0.0, "largest_share": 0.0})
+        m = out.setdefault(k, {"count": 0, "sum": 0.0, "squares": 0.0, "largest": 0.0,
+                               "widened": 0, "largest_altitude": 0.0, "largest_share": 0.0})
         m["count"] += s["count"]
+        m["sum"] += s["sum"]
         m["squares"] += s["squares"]
         m["widened"] += s["widened"]
         m["largest"] = max(m["largest"], s["largest"])
@@ -29,26 +30,34 @@ def merged(stats, key_of):
     return out
 
 
-def table(rows, order, label):
-    """Rows by (label..., band): one line a label, the two bands side by side."""
-    labels = sorted({k[:-1] for k in rows}, key=order)
-    print("| %s | events ≤60° | RMS s | max s | events >60° | RMS s | max s | max as altitude |"
-          " widened |" % label)
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+def table(rows, order, label, bands=("<=60", ">60")):
+    """Rows by (label..., band): one line a label, the bands side by side, and beyond 60 degrees
+    the largest error as altitude at the event's slope and the events whose tolerance that
+    slope widened."""
+    labels = sorted({k[:-1] for k in rows if k[-1] in bands}, key=order)
+    names = {"<=60": "≤60°", ">60": ">60°", "grazing": "grazing"}
+    head = "| %s |" % label
+    for band in bands:
+        head += " %s events | mean s | RMS s | max s |" % names[band]
+    if ">60" in bands:
+        head += " >60° max as altitude | widened |"
+    print(head)
+    print("|---|" + "---:|" * (head.count("|") - 2))
     for lab in labels:
         cells = [" ".join(lab).replace("_", " ")]
-        for band in ("<=60", ">60"):
+        for band in bands:
             s = rows.get(lab + (band,))
             if s is None:
-                cells += ["0", "-", "-"]
+                cells += ["0", "-", "-", "-"]
             else:
-                cells += ["%d" % s["count"], "%.2f" % math.sqrt(s["squares"] / s["count"]),
-                          "%.1f" % s["largest"]]
-        far = rows.get(lab + (">60",))
-        if far is None or lab[-1] == "transit":
-            cells += ["-", "-"]
-        else:
-            cells += ["%.0f″" % far["largest_altitude"], "%d" % far["widened"]]
+                cells += ["%d" % s["count"], "%+.2f" % (s["sum"] / s["count"]),
+                          "%.2f" % math.sqrt(s["squares"] / s["count"]), "%.1f" % s["largest"]]
+        if ">60" in bands:
+            far = rows.get(lab + (">60",))
+            if far is None or lab[-1] == "transit" or far["largest_altitude"] == 0:
+                cells += ["-", "-"]
+            else:
+                cells += ["%.0f″" % far["largest_altitude"], "%d" % far["widened"]]
         print("| " + " | ".join(cells) + " |")
     print()
 
@@ -70,6 +79,8 @@ def main(argv):
     table(merged([s for s in stats if s[0][0] in ("Sun", "Moon")],
                  lambda k: (k[0], k[1], k[2])),
           lambda k: (cd.GROUP_ORDER[k[0]], cd.KIND_ORDER.index(k[1])), "body, event")
+    table(merged(stats, lambda k: (cd.body_group(k[0]), cd.kind_group(k[1]), k[2])),
+          lambda k: (cd.GROUP_ORDER[k[0]], k[1]), "grazing: body, event", ("grazing",))
     return 0
 
 

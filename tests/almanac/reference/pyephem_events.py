@@ -298,7 +298,7 @@ CASES = [
      ["Sun", "Moon", "Canopus"]),
     ("lord_howe_dst_starts", -31.55, 159.08, "Australia/Lord_Howe", "2027-10-03", 1,
      ["Sun", "Moon", "Mercury"]),
-    ("event_at_midnight", 55.76, 37.62, "Europe/Moscow", "2027-01-09", 2, ["Saturn"]),
+    ("event_at_midnight", 21.31, -157.86, "Pacific/Honolulu", "2027-05-29", 2, ["Jupiter"]),
     ("reykjavik_june", 64.15, -21.94, "Atlantic/Reykjavik", "2027-06-12", 3, ["Sun", "Moon"]),
     ("denver_equinox", 39.74, -104.99, "America/Denver", "2027-03-20", 1,
      ["Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune",
