@@ -73,10 +73,13 @@ class Figures {
  public:
   void Add(const ReferenceRow& row, const nuvari::almanac::Place& place, double error_seconds);
   void Print() const;
+  // The mean error of a body's events of every kind in a band ("<=60" or ">60"), seconds.
+  double Mean(const std::string& body, const std::string& band) const;
 
  private:
   struct Tally {
     int count = 0;
+    double sum = 0;
     double sum_squares = 0;
     double largest = 0;
   };

@@ -147,6 +147,10 @@ TEST_F(ReferenceTableTest, EveryEventMatchedOneToOne) {
     }
   }
   figures.Print();
+  // No bias in the Sun's events: an hour angle formed with the mean sidereal time for the
+  // Sun's place of the true equinox put every one of them some 0.75 s late (the equation of
+  // the equinoxes); the rounding to the second and the theory leave a tenth or two.
+  EXPECT_LT(std::fabs(figures.Mean("Sun", "<=60")), 0.35);
 }
 
 // A day on which a horizon is not crossed says which side of it the body stays on.
