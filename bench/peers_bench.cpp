@@ -7,6 +7,7 @@
 #include <libnova/libnova.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "bench/inputs.h"
 #include "bench/objects.h"
@@ -39,6 +40,22 @@ void Nuvari(benchmark::State& state) {
 BENCHMARK(Nuvari<bench::SunCall>)->Name("BM_nuvari_CalcSun");
 BENCHMARK(Nuvari<bench::MoonCall>)->Name("BM_nuvari_CalcMoon");
 BENCHMARK(Nuvari<bench::PlanetsCall>)->Name("BM_nuvari_CalcPlanets");
+
+// The eight planets at one instant: eight calls on the inputs of call k, Mercury to Pluto.
+void BM_nuvari_EightPlanets(benchmark::State& state) {
+  const component::Ptr<nuvari::_nuvari1> object = bench::NewObject();
+  bench::PlanetsCall call;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    call.Set(k);
+    for (std::int16_t planet = 1; planet <= 8; ++planet) {
+      call.ip = planet;
+      if (component::Failed(call.Run(*object.get()))) state.SkipWithError("the call failed");
+    }
+    k += 8;
+  }
+}
+BENCHMARK(BM_nuvari_EightPlanets);
 
 void BM_libnova_SunWithRiseSet(benchmark::State& state) {
   std::size_t k = 0;
@@ -84,6 +101,24 @@ void BM_libnova_Planet(benchmark::State& state) {
 }
 BENCHMARK(BM_libnova_Planet);
 
+void BM_libnova_EightPlanets(benchmark::State& state) {
+  using Position = void (*)(double, ln_equ_posn*);
+  constexpr Position kPlanets[8] = {ln_get_mercury_equ_coords, ln_get_venus_equ_coords,
+                                    ln_get_mars_equ_coords,    ln_get_jupiter_equ_coords,
+                                    ln_get_saturn_equ_coords,  ln_get_uranus_equ_coords,
+                                    ln_get_neptune_equ_coords, ln_get_pluto_equ_coords};
+  std::size_t k = 0;
+  for (auto _ : state) {
+    for (const Position position_of : kPlanets) {
+      ln_equ_posn position;
+      position_of(JulianDay(k), &position);
+      benchmark::DoNotOptimize(position.ra);
+    }
+    k += 8;
+  }
+}
+BENCHMARK(BM_libnova_EightPlanets);
+
 void BM_erfa_Sun(benchmark::State& state) {
   std::size_t k = 0;
   for (auto _ : state) {
@@ -122,5 +157,20 @@ void BM_erfa_Planet(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_erfa_Planet);
+
+// ERFA's eight bodies at one instant: Mercury to Neptune with the Earth-Moon barycentre (no
+// Pluto).
+void BM_erfa_EightPlanets(benchmark::State& state) {
+  std::size_t k = 0;
+  for (auto _ : state) {
+    for (int planet = 1; planet <= 8; ++planet) {
+      double pv[2][3];
+      benchmark::DoNotOptimize(eraPlan94(JulianDay(k), 0, planet, pv));
+      benchmark::DoNotOptimize(pv[0][0]);
+    }
+    k += 8;
+  }
+}
+BENCHMARK(BM_erfa_EightPlanets);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The planetary ephemeris in a loop, each call reading the element file afresh, and the
-// reading and parsing of the element file alone.
+// The planetary ephemeris in a loop, and the element file alone: each call proves the kept parse
+// with one status call on the file's path (the library's own calls look the name up in a handle of
+// its folder) and evaluates the elements.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

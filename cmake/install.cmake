@@ -1,9 +1,11 @@
 # What `cmake --install` puts in place for hosts (the binaries' own rules are beside them):
 #   include/nuvari/nuvari1.h, nuvari1_c.h     the chief header, in C++ and in C
 #   include/nuvari/component/*.h              the component layer's public headers
+#   include/nuvari/almanac.h                  the almanac's header (installed by almanac/)
 #   <libdir>/cmake/nuvari/                    find_package(nuvari CONFIG): nuvari::component,
-#                                             nuvari::nuvari1
+#                                             nuvari::nuvari1, nuvari::almanac
 #   <libdir>/pkgconfig/nuvari.pc, nuvari-c.pc pkg-config for C++ and C hosts
+#   <libdir>/pkgconfig/nuvari-almanac.pc      pkg-config for almanac hosts
 #
 # The public headers are staged into <build>/include/nuvari with their includes rewritten to
 # the installed names, so the in-tree sources keep their root-relative includes and the tests
@@ -15,7 +17,11 @@ set(nuvari_public_headers ${PROJECT_SOURCE_DIR}/library/nuvari1.h)
 if(EXISTS ${PROJECT_SOURCE_DIR}/library/nuvari1_c.h)
   list(APPEND nuvari_public_headers ${PROJECT_SOURCE_DIR}/library/nuvari1_c.h)
 endif()
-file(GLOB nuvari_component_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/component/*.h)
+set(nuvari_component_headers)
+foreach(name IN ITEMS activation component_c error_info guid hresult interfaces number_text ptr
+                      registry text type_info type_library var_type variant)
+  list(APPEND nuvari_component_headers ${PROJECT_SOURCE_DIR}/platform/component/${name}.h)
+endforeach()
 set(nuvari_staged_headers)
 foreach(header IN LISTS nuvari_public_headers nuvari_component_headers)
   get_filename_component(name ${header} NAME)
@@ -71,5 +77,8 @@ set(nuvari_pc_std "")
 set(nuvari_pc_name nuvari-c)
 set(nuvari_pc_what "C hosts (<nuvari/nuvari1_c.h>)")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/nuvari.pc.in ${PROJECT_BINARY_DIR}/nuvari-c.pc @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/nuvari-almanac.pc.in
+               ${PROJECT_BINARY_DIR}/nuvari-almanac.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/nuvari.pc ${PROJECT_BINARY_DIR}/nuvari-c.pc
+              ${PROJECT_BINARY_DIR}/nuvari-almanac.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)

@@ -1,10 +1,12 @@
 # Debian packages, one per install component (cpack -G DEB in a build configured with
 # -DCMAKE_INSTALL_PREFIX=/usr; scripts/check-packages.sh builds and checks them):
-#   nuvari-runtime      the component layer, the server and Planet.dat, regcomponent; installing
-#                       it registers the server in the system store, removing it unregisters
+#   nuvari-runtime      the component layer, the server and Planet.dat, the almanac library,
+#                       regcomponent and its manual page; installing it registers the server in the system store,
+#                       removing it unregisters (postinst and prerm, cmake/debian/)
 #   nuvari-development  the headers, the CMake package, the pkg-config files
-#   nuvari-tools        autocall, nuvari and its manual page
-#   nuvari-demo         the demonstration window
+#   nuvari-tools        autocall and nuvari with their manual pages
+#   nuvari-demo         the demonstration window, nuvari-sample
+#   python3-nuvari      the Python package nuvari, where Debian's python3 finds it
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nuvari)
 set(CPACK_PACKAGE_VENDOR "nuvari developers")
@@ -28,12 +30,12 @@ foreach(part runtime development tools demo)
   set(CPACK_DEBIAN_${upper}_PACKAGE_NAME nuvari-${part})
 endforeach()
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-    "the component layer libnuvari-component.so.9, the server libnuvari.so.9 with its element file, and regcomponent")
+    "the component layer libnuvari-component.so.9, the server libnuvari.so.9 with its element file, the almanac libnuvari-almanac.so.9, and regcomponent")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-    "headers <nuvari/...>, the CMake package nuvari and the pkg-config files nuvari and nuvari-c")
+    "headers <nuvari/...>, the CMake package nuvari (with nuvari::almanac) and the pkg-config files nuvari, nuvari-c and nuvari-almanac")
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION
     "autocall, the late-bound host over JSON lines, and nuvari, everyday answers on the command line")
-set(CPACK_COMPONENT_DEMO_DESCRIPTION "the demonstration window over Tcl/Tk")
+set(CPACK_COMPONENT_DEMO_DESCRIPTION "nuvari-sample, the demonstration window over Tcl/Tk")
 
 # The runtime's maintainer scripts register and unregister the installed server system-wide
 # (DPKG_ROOT prefixes the paths when dpkg installs into another root).
@@ -46,7 +48,24 @@ foreach(script postinst prerm)
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)
 endforeach()
+# The loader's cache is refreshed through the ldconfig trigger; the postrm of its own keeps
+# CPack from adding one that would call ldconfig at removal (and only there).
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
-    ${PROJECT_BINARY_DIR}/debian/postinst ${PROJECT_BINARY_DIR}/debian/prerm)
+    ${PROJECT_BINARY_DIR}/debian/postinst ${PROJECT_BINARY_DIR}/debian/prerm
+    ${PROJECT_SOURCE_DIR}/cmake/debian/postrm ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The Python package, when the build has it (Python's development files and pybind11 found).
+if(TARGET nuvari_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-nuvari)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_COMPONENT_PYTHON_DEPENDS runtime)
+  # The extensions are built for this interpreter's ABI; NumPy is needed for arrays.
+  math(EXPR nuvari_python_next_minor "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${nuvari_python_next_minor}), python3-numpy")
+  set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+      "import nuvari: local days of the Sun, the Moon and the planets, positions over NumPy arrays, and the methods of nuvari1 by name")
+endif()
 include(CPack)

@@ -4,7 +4,8 @@
 # nuvari1 from C++" with the compile command the section gives. Each example's output must hold
 # the answers autocall gives for the same requests (the day number, the sunrise and sunset texts
 # with their azimuths, the failure code of a date that does not read), and must come out the
-# same when the example runs a second time.
+# same when the example runs a second time. The almanac's host (examples/almanac) links
+# nuvari::almanac and needs no registration.
 #
 #   PKG_CONFIG_PATH=/opt/nuvari/lib/pkgconfig scripts/check-examples.sh [WORKDIR]
 #
@@ -60,15 +61,11 @@ check_examples() {
 {"member": "CalcJulian", "args": {"Jday": 23, "jmonth": 12, "jyear": 1997, "ClearFlag": "Y"}}
 {"member": "CalcSun", "args": {"Pdate": "12/23/1997", "Ptime": "12:00", "plonz": 89.03, "Ptz": 6, "Platz": 42.5, "PWE": "W", "PSTD": "S"}}
 {"member": "CalcSun", "args": {"Pdate": "1/5/1997", "Ptime": "12:00", "plonz": 89.03, "Ptz": 6, "Platz": 42.5, "PWE": "W", "PSTD": "S"}}
-{"member": "CalcMoon", "args": {"Pdate": "12/23/1997", "Ptime": "12:00", "Lng": 89.03, "Ptz": 6, "Platz": 42.5, "PWE": "W"}}
-{"member": "CalcPlanets", "args": {"Pdate": "12/23/1997", "Ptime": "12:00", "Ptz": 6, "IP": 4}}
 {"member": "CalcPlanets", "args": {"Pdate": "12/23/1997", "Ptime": "12:00", "Ptz": 6, "IP": 9}}
-{"member": "CalcSun", "args": {"Pdate": "06/21/2024", "Ptime": "12:00", "plonz": 13.4, "Ptz": -1, "Platz": 52.5, "PWE": "E", "PSTD": "S"}}
 JSON
 ) || { fail "autocall does not answer the examples' requests"; return; }
-  local julian sun bad_date moon jupiter planet9 berlin
-  { read -r julian; read -r sun; read -r bad_date; read -r moon; read -r jupiter; read -r planet9
-    read -r berlin; } <<< "$expected" || true
+  local julian sun bad_date planet9
+  { read -r julian; read -r sun; read -r bad_date; read -r planet9; } <<< "$expected" || true
   local day_number bad_date_code planet9_code
   day_number=$(examples_field "$julian" DJD)
   examples_sunrise=$(examples_field "$sun" Sunrise)
@@ -109,6 +106,35 @@ JSON
     fi
   done
 
+  # The almanac's host: a CMake project that links nuvari::almanac (no registration). Its day
+  # number is the method's; its sunrise, found from the almanac's own events, is within a minute
+  # of the method's (which takes another time scale and its own search).
+  example=almanac
+  if cmake -S "$source_root/examples/$example" -B "$examples_work/$example" \
+           -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$examples_cxx_warnings" \
+           > "$examples_work/$example.log" 2>&1 &&
+     cmake --build "$examples_work/$example" >> "$examples_work/$example.log" 2>&1; then
+    examples_run_twice "$example" env -u LD_LIBRARY_PATH "$examples_work/$example/almanac-example"
+    output=$examples_output
+    examples_expect_line "$example" "$output" "day number of 1997-12-23: $day_number"
+    local rise method_rise
+    rise=$(sed -n 's/^Sun rise: \([0-9]*\):\([0-9]*\):\([0-9]*\) .*/10#\1*3600+10#\2*60+10#\3/p' <<< "$output")
+    method_rise=$(sed -n 's/^ *\([0-9]*\)h *\([0-9]*\)m *\([0-9]*\)s$/10#\1*3600+10#\2*60+10#\3/p' \
+                    <<< "$examples_sunrise")
+    if [ -z "$rise" ] || [ -z "$method_rise" ] || (( ($rise) - ($method_rise) > 60 ||
+                                                     ($method_rise) - ($rise) > 60 )); then
+      fail "example almanac's sunrise is not within a minute of CalcSun's '$examples_sunrise':
+$output"
+    fi
+    grep -q "^Sun at 78 N: up all day" <<< "$output" ||
+      fail "example almanac does not find the Sun up all day at 78 N in June"
+    grep -q '^refused: the zone "America/Chicgo" ' <<< "$output" ||
+      fail "example almanac does not report the almanac's error for an unknown zone"
+  else
+    cat "$examples_work/$example.log" >&2
+    fail "example almanac does not build against the installed package"
+  fi
+
   # The C host, built with pkg-config nuvari-c.
   # shellcheck disable=SC2046,SC2086
   if cc -std=c11 $examples_c_warnings -o "$examples_work/c-sun" "$source_root/examples/c/sun.c" \
@@ -123,26 +149,27 @@ JSON
     fail "example c does not build with pkg-config nuvari-c"
   fi
 
-  # The Python module, under Debian's python3 (the example takes east-positive longitudes and
-  # zones, so equal texts show that it hands the members exactly their own inputs).
-  examples_run_twice python env LD_LIBRARY_PATH="$libdir" PYTHONDONTWRITEBYTECODE=1 \
-                     /usr/bin/python3 "$source_root/examples/python/example.py"
-  output=$examples_output
-  examples_expect_line python "$output" "day number of 1997-12-23: $day_number"
-  examples_expect_sun python "$output"
-  grep -qF "Moon: right ascension $(examples_field "$moon" RaMoon)," <<< "$output" ||
-    fail "example python gives another right ascension of the Moon than autocall"
-  grep -qF "Jupiter: right ascension $(examples_field "$jupiter" Ra)," <<< "$output" ||
-    fail "example python gives another right ascension of Jupiter than autocall"
-  grep -q "^planet 9 refused: code $planet9_code: ." <<< "$output" ||
-    fail "example python does not raise the failure $planet9_code for planet 9"
-  examples_expect_line python "$output" "at 78 N on 2024-06-21 the sunrise is None"
-  output=$(cd "$source_root/examples/python" &&
-           LD_LIBRARY_PATH=$libdir PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c \
-             'import nuvari; print(nuvari.sun("2024-06-21", "12:00", 52.5, 13.4, 1).sunrise)') ||
-    fail "nuvari.py fails east of Greenwich"
-  [ "$output" = "$(examples_field "$berlin" Sunrise)" ] ||
-    fail "nuvari.py gives the sunrise '$output' east of Greenwich, autocall '$(examples_field "$berlin" Sunrise)'"
+  # The package nuvari, under Debian's python3: the installed package (found under the prefix
+  # when it is not where python3 looks itself), its everyday answers as the example's test
+  # expects them, and the methods' texts as autocall gives them.
+  local python_path="" package line
+  package=$(find "$prefix/lib" -path '*/nuvari/__init__.py' -print -quit 2> /dev/null)
+  [ -n "$package" ] && python_path=$(dirname "$(dirname "$package")")
+  if [ -z "$package" ]; then
+    fail "the package nuvari is not installed under $prefix/lib"
+  else
+    examples_run_twice python env LD_LIBRARY_PATH="$libdir" PYTHONPATH="$python_path" \
+                       PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 \
+                       "$source_root/examples/python/example.py"
+    output=$examples_output
+    examples_expect_line python "$output" "day number of 1997-12-23: $day_number"
+    examples_expect_sun python "$output"
+    grep -q "^planet 9 refused: code $planet9_code: ." <<< "$output" ||
+      fail "example python does not raise the failure $planet9_code for planet 9"
+    while IFS= read -r line; do
+      [[ $line == re:* ]] || examples_expect_line python "$output" "$line"
+    done < "$source_root/tests/examples/python.txt"
+  fi
 
   # The shell script over autocall.
   examples_run_twice shell env -u LD_LIBRARY_PATH AUTOCALL="$autocall" \

@@ -5,7 +5,6 @@
 // when they give ParseElements' own bits at a spread of instants; otherwise every evaluation
 // goes through ParseElements.
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string_view>
 
 #include "library/core/constants.h"
+#include "library/core/module_path.h"
 #include "library/core/numeric.h"
 #include "nuvari/almanac.h"
 
@@ -164,15 +164,12 @@ bool Elements::ReadRecords(Records& records) const {
   return true;
 }
 
-namespace {
-const char kModuleAnchor = 0;  // its address lies in the almanac's library file
-}  // namespace
-
+// Beside the almanac's library file (the build tree), else in the server's folder below it (the
+// install tree: <libdir>/nuvari/Planet.dat).
 std::filesystem::path DefaultElementFile() {
-  Dl_info info{};
   std::filesystem::path folder = ".";
-  if (::dladdr(&kModuleAnchor, &info) != 0 && info.dli_fname != nullptr) {
-    folder = std::filesystem::path(info.dli_fname).parent_path();
+  if (const char* module = LoadedModuleName(); module != nullptr) {
+    folder = std::filesystem::path(module).parent_path();
     if (folder.empty()) folder = ".";
   }
   std::filesystem::path beside = folder / "Planet.dat";

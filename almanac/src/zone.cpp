@@ -1,18 +1,13 @@
-// Zones through the system's zone database, read by the date library.
-#include <date/tz.h>
-
+// Zones: a fixed offset, or a zone of the system's database read from its one compiled file.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "almanac/src/zone_rules.h"
 #include "nuvari/almanac.h"
 
 namespace nuvari::almanac {
 namespace {
-
-const date::time_zone* RulesOf(const void* rules) {
-  return static_cast<const date::time_zone*>(rules);
-}
 
 // The name as a message can quote it: at most 64 characters, control characters as '?'.
 std::string Quoted(std::string_view name) {
@@ -32,25 +27,14 @@ constexpr char kZoneForm[] =
 }  // namespace
 
 Zone Zone::Named(std::string_view name) {
-  // The database's names are short words of letters, digits and "/_-+"; a name of any other
-  // character cannot be one of its files.
-  bool plain = !name.empty() && name.size() <= 255 && name.front() != '/';
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7f) plain = false;
+  std::optional<detail::ZoneRules> rules = detail::ReadZone(detail::kZoneFolder, name);
+  if (!rules) {
+    throw Error("the zone " + Quoted(name) + " is not in the system's zone database: " + kZoneForm);
   }
-  if (name.find("..") != std::string_view::npos) plain = false;
-  if (plain) {
-    try {
-      Zone zone;
-      zone.rules_ = date::locate_zone(std::string(name));
-      zone.name_ = std::string(name);
-      return zone;
-    } catch (const std::exception&) {
-      // reported below
-    }
-  }
-  throw Error("the zone " + Quoted(name) + " is not in the system's zone database: " + kZoneForm);
+  Zone zone;
+  zone.rules_ = std::make_shared<const detail::ZoneRules>(std::move(*rules));
+  zone.name_ = std::string(name);
+  return zone;
 }
 
 Zone Zone::Fixed(std::chrono::minutes east_of_greenwich) {
@@ -74,25 +58,40 @@ Zone Zone::Fixed(std::chrono::minutes east_of_greenwich) {
 
 std::chrono::seconds Zone::OffsetAt(Seconds instant) const {
   if (rules_ == nullptr) return fixed_;
-  return RulesOf(rules_)->get_info(instant).offset;
+  return std::chrono::seconds{rules_->At(instant.time_since_epoch().count()).offset_seconds};
 }
 
 std::string Zone::Abbreviation(Seconds instant) const {
   if (rules_ == nullptr) return name_;
-  return RulesOf(rules_)->get_info(instant).abbrev;
+  return rules_->At(instant.time_since_epoch().count()).abbreviation;
 }
 
 std::chrono::local_seconds Zone::ToLocal(Seconds instant) const {
   return std::chrono::local_seconds{instant.time_since_epoch() + OffsetAt(instant)};
 }
 
-Seconds Zone::ToGreenwich(std::chrono::local_seconds local) const {
-  if (rules_ == nullptr) return Seconds{local.time_since_epoch() - fixed_};
-  const date::local_info info =
-      RulesOf(rules_)->get_info(date::local_seconds{local.time_since_epoch()});
-  // Unique, or the first of two (the reading before the change), or in a gap the offset
-  // before it: all take the first.
-  return Seconds{local.time_since_epoch() - info.first.offset};
+Seconds Zone::ToGreenwich(std::chrono::local_seconds local) const { return Read(local).instant; }
+
+Zone::Reading Zone::Read(std::chrono::local_seconds local) const {
+  if (rules_ == nullptr) return {Seconds{local.time_since_epoch() - fixed_}, Occurs::kOnce, {}, {}};
+  // The offsets a day before and a day after (no zone changes twice within two days): a
+  // reading holds when the offset in force at its instant is the one it was made with. Both
+  // hold for a clock time shown twice (the earlier offset's is the first), neither for one
+  // skipped (read with the earlier offset).
+  const Seconds as_if_greenwich{local.time_since_epoch()};
+  const Seconds day_before = as_if_greenwich - std::chrono::days{1};
+  const Seconds day_after = as_if_greenwich + std::chrono::days{1};
+  const std::chrono::seconds before = OffsetAt(day_before);
+  const std::chrono::seconds after = OffsetAt(day_after);
+  const Seconds with_before = as_if_greenwich - before;
+  const Seconds with_after = as_if_greenwich - after;
+  const bool before_holds = OffsetAt(with_before) == before;
+  const bool after_holds = OffsetAt(with_after) == after;
+  if (before == after || (before_holds != after_holds)) {
+    return {after_holds && !before_holds ? with_after : with_before, Occurs::kOnce, {}, {}};
+  }
+  return {with_before, before_holds ? Occurs::kTwice : Occurs::kSkipped, Abbreviation(day_before),
+          Abbreviation(day_after)};
 }
 
 }  // namespace nuvari::almanac

@@ -6,7 +6,13 @@
 // count them and pass them on to the C library's own functions. A call the optimiser would fold
 // at compile time (a function of a constant) is counted here all the same. The arguments taken in
 // a sample of the calls are written too, so that a floor can take its functions of the same
-// arguments.
+// arguments, and the mean length of the result texts.
+//
+// Built with NUVARI_COUNT_AS_BUILT (bench_count_math_built), the sources are compiled as the
+// library is, built-in functions allowed: the counts are then of the calls the built library
+// makes into the C library, after the optimiser has folded the functions of constants and merged
+// a sine and a cosine of one argument into one sincos (and turned square roots into
+// instructions, which the call counts then miss). The header goes to namespace bench::built.
 #include <dlfcn.h>
 
 #include <array>
@@ -108,25 +114,80 @@ constexpr std::size_t kSampleStride = 367;
 struct Mean {
   const char* name;
   int texts;
+  double text_units = 0;         // UTF-16 units per result text, mean over the calls
+  double whole_fields = 0;       // numbers without a decimal point in the texts, per call
+  double fractional_fields = 0;  // numbers with one, per call
   std::array<double, kFunctionCount> per_call{};
   std::array<std::vector<double>, kFunctionCount> arguments;
+};
+
+// What the result texts of calls hold: their UTF-16 units and their numbers (runs of digits with
+// at most one decimal point), whole or with a fraction.
+struct TextShape {
+  std::size_t units = 0;
+  std::size_t whole = 0;
+  std::size_t fractional = 0;
+  TextShape& operator+=(const TextShape& other) {
+    units += other.units;
+    whole += other.whole;
+    fractional += other.fractional;
+    return *this;
+  }
 };
 
 template <class Call>
 Mean Count(const char* name, int texts, Call call) {
   counts = {};
   arguments = {};
+  TextShape shape;
   for (std::size_t k = 0; k < kCalls; ++k) {
     recording = k % kSampleStride == 0;
-    call(k);
+    shape += call(k);
   }
   recording = false;
-  Mean m{name, texts, {}, arguments};
+  const auto calls = static_cast<double>(kCalls);
+  Mean m{name,
+         texts,
+         static_cast<double>(shape.units) / calls / texts,
+         static_cast<double>(shape.whole) / calls,
+         static_cast<double>(shape.fractional) / calls,
+         {},
+         arguments};
   for (std::size_t f = 0; f < kFunctionCount; ++f) {
     m.per_call[f] = static_cast<double>(counts[f]) / static_cast<double>(kCalls);
   }
   return m;
 }
+
+// The shape of the first `count` result texts.
+TextShape ShapeOf(const std::array<component::Text, 13>& t, std::size_t count) {
+  TextShape shape;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::u16string_view text = t[i].view();
+    shape.units += text.size();
+    bool in_number = false;
+    bool point = false;
+    for (std::size_t j = 0; j <= text.size(); ++j) {
+      const char16_t c = j < text.size() ? text[j] : u' ';
+      const bool digit = c >= u'0' && c <= u'9';
+      if (digit || (in_number && c == u'.' && !point)) {
+        point = point || c == u'.';
+        in_number = true;
+      } else if (in_number) {
+        ++(point ? shape.fractional : shape.whole);
+        in_number = false;
+        point = false;
+      }
+    }
+  }
+  return shape;
+}
+
+#ifdef NUVARI_COUNT_AS_BUILT
+constexpr const char* kNamespace = "bench::built";
+#else
+constexpr const char* kNamespace = "bench";
+#endif
 
 }  // namespace
 
@@ -147,6 +208,7 @@ int main(int argc, char** argv) {
                         *t[5].address(), *t[6].address(), *t[7].address(), *t[8].address(),
                         *t[9].address(), *t[10].address(), *t[11].address(), *t[12].address(),
                         nuvari::kFalse);
+    return ShapeOf(t, 13);
   });
   const Mean moon = Count("CalcMoon", 10, [&](std::size_t k) {
     double lng = bench::Longitude(k);
@@ -155,12 +217,14 @@ int main(int argc, char** argv) {
                          *t[2].address(), *t[3].address(), n[0], *t[4].address(), n[1],
                          *t[5].address(), *t[6].address(), *t[7].address(), *t[8].address(),
                          *t[9].address(), nuvari::kFalse);
+    return ShapeOf(t, 10);
   });
   const Mean planets = Count("CalcPlanets", 6, [&](std::size_t k) {
     nuvari::CalcPlanetsCall(kPi, dates[k % bench::kDays], times[k % bench::kHours], 6,
                             bench::Planet(k), *t[0].address(), *t[1].address(), n[0],
                             *t[2].address(), *t[3].address(), n[1], *t[4].address(),
                             *t[5].address(), n[2], n[3], n[4], n[5], nuvari::kFalse);
+    return ShapeOf(t, 6);
   });
 
   std::FILE* out = std::fopen(argv[2], "w");
@@ -168,8 +232,10 @@ int main(int argc, char** argv) {
   std::fprintf(out,
                "#pragma once\n// Written by bench_count_math: the mean number of calls of each "
                "function per ephemeris\n// call over the benchmarks' inputs, and the result "
-               "texts of one call.\nnamespace bench {\nstruct MathCounts {\n  const char* "
-               "method;\n  int texts;\n");
+               "texts of one call.\nnamespace %s {\nstruct MathCounts {\n  const char* "
+               "method;\n  int texts;\n  double text_units;\n  double whole_fields;\n  double "
+               "fractional_fields;\n",
+               kNamespace);
   for (const char* f : kNames) std::fprintf(out, "  double %s;\n", f);
   std::fprintf(out,
                "};\n// The arguments each function took in a sample of the calls, in the order "
@@ -178,7 +244,8 @@ int main(int argc, char** argv) {
   for (const char* f : kNames) std::fprintf(out, "  ArgumentPool %s;\n", f);
   std::fprintf(out, "};\n");
   for (const Mean& m : {sun, moon, planets}) {
-    std::fprintf(out, "inline constexpr MathCounts k%sCounts{\"%s\", %d", m.name, m.name, m.texts);
+    std::fprintf(out, "inline constexpr MathCounts k%sCounts{\"%s\", %d, %.3f, %.3f, %.3f", m.name,
+                 m.name, m.texts, m.text_units, m.whole_fields, m.fractional_fields);
     for (double c : m.per_call) std::fprintf(out, ", %.3f", c);
     std::fprintf(out, "};\n");
     for (std::size_t f = 0; f < kFunctionCount; ++f) {
@@ -203,8 +270,9 @@ int main(int argc, char** argv) {
     std::printf("%s:", m.name);
     for (std::size_t f = 0; f < kFunctionCount; ++f)
       std::printf(" %s %.3f", kNames[f], m.per_call[f]);
-    std::printf(" texts %d\n", m.texts);
+    std::printf(" texts %d of %.2f units, %.2f whole and %.2f fractional numbers\n", m.texts,
+                m.text_units, m.whole_fields, m.fractional_fields);
   }
-  std::fprintf(out, "}  // namespace bench\n");
+  std::fprintf(out, "}  // namespace %s\n", kNamespace);
   return std::fclose(out) == 0 ? 0 : 1;
 }

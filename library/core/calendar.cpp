@@ -69,8 +69,9 @@ void CalcCalendarDate(double DJD, std::int16_t& yr, std::int16_t& mn, double& dy
   yr = RoundToInt16(b + 1899, "the year of the calendar date", kCalendarFix);
   if (g > 13.5) mn = RoundToInt16(g - 13, "the month of the calendar date", kCalendarFix);
   if (mn < 2.5) yr = RoundToInt16(b + 1900, "the year of the calendar date", kCalendarFix);
-  if (yr < 1)
+  if (yr < 1) {
     yr = RoundToInt16(yr - 1.0, "the year of the calendar date", kCalendarFix);  // no year 0
+  }
 }
 
 }  // namespace nuvari

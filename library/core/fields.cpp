@@ -1,5 +1,6 @@
 #include "library/core/fields.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -98,7 +99,11 @@ ClockReading SystemClock() {
       static_cast<std::int16_t>(local.tm_min)};
 }
 
-ClockSource clock_source = nullptr;
+// Set by tests while objects may be calling on other threads, so it is read and written whole.
+std::atomic<ClockSource>& ClockSeam() noexcept {
+  static std::atomic<ClockSource> source{nullptr};
+  return source;
+}
 
 }  // namespace
 
@@ -206,9 +211,12 @@ std::int16_t RoundToInt16(double value, const char* what, const char* fix) {
   return static_cast<std::int16_t>(rounded);
 }
 
-ClockReading ReadClock() { return clock_source != nullptr ? clock_source() : SystemClock(); }
+ClockReading ReadClock() {
+  const ClockSource source = ClockSeam().load(std::memory_order_acquire);
+  return source != nullptr ? source() : SystemClock();
+}
 
-void SetClockSource(ClockSource source) noexcept { clock_source = source; }
+void SetClockSource(ClockSource source) noexcept { ClockSeam().store(source); }
 
 std::u16string_view SystemDateText(const ClockReading& clock, char16_t (&buffer)[16]) noexcept {
   auto two = [&](int at, int value) {

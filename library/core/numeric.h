@@ -1,7 +1,9 @@
 #pragma once
-// Numeric helpers: angle units, inverse sine and cosine, integer parts, common logarithm and
-// sexagesimal triples. None reads state and none fails; not-a-number and infinities flow through.
+// Numeric helpers: angle units, inverse sine and cosine, integer parts, common logarithm,
+// sexagesimal triples and the roundings of results to decimals and to whole seconds. None reads
+// state, and only WholeSeconds fails; not-a-number and infinities flow through the others.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace nuvari {
@@ -74,5 +76,29 @@ double ReduceIntoTurnLoweringFirst(double x, double turn) noexcept;
 // One step each way: below 0 add the modulus, then above it subtract it, so a value of exactly
 // the modulus stays (24 hours, a turn).
 double ReduceOnce(double v, double modulus) noexcept;
+
+// Rounding to decimals, halves away from zero, judged on the exact binary value: what the masks
+// of the result texts show and what the results rounded to decimals hold.
+//
+// From this magnitude on a double is a whole number many times over (2^56 < 1e17): a rounding
+// to decimals has nothing to round, and takes the value as it is.
+inline constexpr double kNothingToRoundFrom = 1e17;
+inline constexpr std::size_t kRoundedTextSize = 64;
+
+// The fixed decimal text of `magnitude` (finite, 0 <= magnitude < kNothingToRoundFrom) rounded
+// to `decimals` decimals (brought into 1..9): "32.57280", "0.10000". Returns its length.
+std::size_t RoundedDecimalText(double magnitude, int decimals,
+                               char (&out)[kRoundedTextSize]) noexcept;
+
+// v rounded to `decimals` decimals as RoundedDecimalText writes it, and read back: the nearest
+// double of that decimal; a value that rounds to zero gives 0 (not -0). Infinities,
+// not-a-number and magnitudes of kNothingToRoundFrom or more come back as given.
+double RoundToDecimals(double v, int decimals);
+
+// Seconds rounded to a whole number, halves to the even neighbour.
+//   Fails:     overflow for seconds that are not a number or infinite (from a value that is
+//              not-a-number or infinite): they cannot become a whole number, as no such value
+//              converts to an integer.
+double WholeSeconds(double s);
 
 }  // namespace nuvari

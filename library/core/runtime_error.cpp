@@ -2,22 +2,6 @@
 
 namespace nuvari {
 
-component::HResult RuntimeError::code() const noexcept {
-  switch (kind_) {
-    case ErrorKind::kTypeMismatch:
-      return component::kRuntimeTypeMismatch;
-    case ErrorKind::kOverflow:
-      return component::kRuntimeOverflow;
-    case ErrorKind::kFileNotFound:
-      return component::kRuntimeFileNotFound;
-    case ErrorKind::kInputPastEnd:
-      return component::kRuntimeInputPastEnd;
-    case ErrorKind::kInvalidCall:
-      return component::kRuntimeInvalidCall;
-  }
-  return component::kFail;
-}
-
 void ThrowTypeMismatch(std::string description) {
   throw RuntimeError(ErrorKind::kTypeMismatch, std::move(description));
 }

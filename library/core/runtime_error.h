@@ -1,10 +1,9 @@
 #pragma once
 // The one error type of the library's computations. A computation throws it; the boundary of
-// every public method turns it into the failure code and the thread's error information.
+// every public method of the component turns its kind into the failure code and the thread's
+// error information.
 #include <exception>
 #include <string>
-
-#include "platform/component/hresult.h"
 
 namespace nuvari {
 
@@ -23,7 +22,6 @@ class RuntimeError : public std::exception {
 
   ErrorKind kind() const noexcept { return kind_; }
   const char* what() const noexcept override { return description_.c_str(); }
-  component::HResult code() const noexcept;
 
  private:
   ErrorKind kind_;

@@ -4,6 +4,22 @@
 
 namespace nuvari {
 
+component::HResult CodeOf(ErrorKind kind) noexcept {
+  switch (kind) {
+    case ErrorKind::kTypeMismatch:
+      return component::kRuntimeTypeMismatch;
+    case ErrorKind::kOverflow:
+      return component::kRuntimeOverflow;
+    case ErrorKind::kFileNotFound:
+      return component::kRuntimeFileNotFound;
+    case ErrorKind::kInputPastEnd:
+      return component::kRuntimeInputPastEnd;
+    case ErrorKind::kInvalidCall:
+      return component::kRuntimeInvalidCall;
+  }
+  return component::kFail;
+}
+
 component::HResult NullArgument(const char* method) noexcept {
   try {
     return component::SetErrorInfo(component::kNullPointer, kErrorSource,

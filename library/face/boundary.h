@@ -9,7 +9,7 @@
 #include <new>
 
 #include "library/core/runtime_error.h"
-#include "library/core/text_io.h"
+#include "library/face/text_io.h"
 #include "library/nuvari1.h"
 #include "platform/component/error_info.h"
 #include "platform/component/hresult.h"
@@ -33,6 +33,9 @@ constexpr bool AnyNull(const Pointers*... pointers) noexcept {
   return ((pointers == nullptr) || ...);
 }
 
+// The failure code of an error of the computations.
+component::HResult CodeOf(ErrorKind kind) noexcept;
+
 template <class Compute>
 component::HResult Guarded(Compute&& compute) noexcept {
   try {
@@ -40,7 +43,7 @@ component::HResult Guarded(Compute&& compute) noexcept {
     compute();
     return component::kOk;
   } catch (const RuntimeError& e) {
-    return component::SetErrorInfo(e.code(), kErrorSource, e.what());
+    return component::SetErrorInfo(CodeOf(e.kind()), kErrorSource, e.what());
   } catch (const std::bad_alloc&) {
     return component::SetErrorInfo(component::kOutOfMemory, kErrorSource,
                                    "out of memory: the method could not allocate what it needs");

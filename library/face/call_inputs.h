@@ -4,7 +4,7 @@
 
 #include "library/core/fields.h"
 #include "library/core/local_instant.h"
-#include "library/core/text_io.h"
+#include "library/face/text_io.h"
 
 namespace nuvari {
 

@@ -1,9 +1,10 @@
 #include "library/face/method_calls.h"
 
 #include "library/core/calendar.h"
+#include "library/core/observer.h"
 #include "library/core/result_texts.h"
-#include "library/core/text_io.h"
 #include "library/face/call_inputs.h"
+#include "library/face/text_io.h"
 #include "library/moon/lunar_ephemeris.h"
 #include "library/planets/planet_ephemeris.h"
 #include "library/sun/solar_ephemeris.h"
@@ -15,77 +16,167 @@
 namespace nuvari {
 namespace {
 
+// The caller's variables of CalcSun's results.
+struct SunVariables {
+  component::TextPtr& TrueLongitude;
+  double& TrueDistance;
+  component::TextPtr& TrueRa;
+  component::TextPtr& TrueDec;
+  component::TextPtr& ApparentLongitude;
+  component::TextPtr& ApparentRA;
+  component::TextPtr& ApparentDeclination;
+  component::TextPtr& AngDiameter;
+  component::TextPtr& Sunrise;
+  component::TextPtr& Sunset;
+  component::TextPtr& AzimuthRising;
+  component::TextPtr& AzimuthSetting;
+  component::TextPtr& MorningTW;
+  component::TextPtr& EveningTW;
+};
+
 // Writes the Sun's results into the caller's variables, each as it is handed over.
 class SunTexts final : public SunResults {
  public:
-  SunTexts(component::TextPtr& TrueLongitude, double& TrueDistance, component::TextPtr& TrueRa,
-           component::TextPtr& TrueDec, component::TextPtr& ApparentLongitude,
-           component::TextPtr& ApparentRA, component::TextPtr& ApparentDeclination,
-           component::TextPtr& AngDiameter, component::TextPtr& Sunrise, component::TextPtr& Sunset,
-           component::TextPtr& AzimuthRising, component::TextPtr& AzimuthSetting,
-           component::TextPtr& MorningTW, component::TextPtr& EveningTW) noexcept
-      : TrueLongitude_(TrueLongitude),
-        TrueDistance_(TrueDistance),
-        TrueRa_(TrueRa),
-        TrueDec_(TrueDec),
-        ApparentLongitude_(ApparentLongitude),
-        ApparentRA_(ApparentRA),
-        ApparentDeclination_(ApparentDeclination),
-        AngDiameter_(AngDiameter),
-        Sunrise_(Sunrise),
-        Sunset_(Sunset),
-        AzimuthRising_(AzimuthRising),
-        AzimuthSetting_(AzimuthSetting),
-        MorningTW_(MorningTW),
-        EveningTW_(EveningTW) {}
+  explicit SunTexts(const SunVariables& v) noexcept : v_(v) {}
 
   void Place(const SunPlace& p) override {
-    WriteText(TrueLongitude_, PlainTripleText(SplitRoundedSexagesimal(p.true_longitude)).view());
-    TrueDistance_ = p.true_distance;
-    WriteText(TrueRa_, PlainTripleText(SplitRoundedSexagesimal(p.true_ra)).view());
-    WriteText(TrueDec_, PlainTripleText(SplitRoundedSexagesimal(p.true_dec)).view());
-    WriteText(ApparentLongitude_, PlainTripleText(SplitSexagesimal(p.apparent_longitude)).view());
-    WriteText(ApparentRA_, TwoDigitTripleText(SplitSexagesimal(p.apparent_ra)).view());
-    WriteText(ApparentDeclination_,
+    WriteText(v_.TrueLongitude, PlainTripleText(SplitRoundedSexagesimal(p.true_longitude)).view());
+    v_.TrueDistance = p.true_distance;
+    WriteText(v_.TrueRa, PlainTripleText(SplitRoundedSexagesimal(p.true_ra)).view());
+    WriteText(v_.TrueDec, PlainTripleText(SplitRoundedSexagesimal(p.true_dec)).view());
+    WriteText(v_.ApparentLongitude, PlainTripleText(SplitSexagesimal(p.apparent_longitude)).view());
+    WriteText(v_.ApparentRA, TwoDigitTripleText(SplitSexagesimal(p.apparent_ra)).view());
+    WriteText(v_.ApparentDeclination,
               SignedTwoDigitTripleText(SplitSexagesimal(p.apparent_declination)).view());
     ResultText diameter;
     diameter.Masked(p.diameter, 4);
-    WriteText(AngDiameter_, diameter.view());
+    WriteText(v_.AngDiameter, diameter.view());
   }
   void NoRiseOrSet() override {
-    WriteText(Sunrise_, u"ERROR");
-    WriteText(Sunset_, u"ERROR");
+    WriteText(v_.Sunrise, u"ERROR");
+    WriteText(v_.Sunset, u"ERROR");
   }
   void Events(const SunEvents& e) override {
-    WriteText(Sunrise_, ClockTimeText(e.rise.h, e.rise.m, e.rise.s).view());
-    WriteText(Sunset_, ClockTimeText(e.set.h, e.set.m, e.set.s).view());
-    WriteText(AzimuthRising_, DegreesMinutesText(e.rise_azimuth).view());
-    WriteText(AzimuthSetting_, DegreesMinutesText(e.set_azimuth).view());
+    WriteText(v_.Sunrise, ClockTimeText(e.rise.h, e.rise.m, e.rise.s).view());
+    WriteText(v_.Sunset, ClockTimeText(e.set.h, e.set.m, e.set.s).view());
+    WriteText(v_.AzimuthRising, DegreesMinutesText(e.rise_azimuth, Seconds::kRoundedIn).view());
+    WriteText(v_.AzimuthSetting, DegreesMinutesText(e.set_azimuth, Seconds::kRoundedIn).view());
   }
   void NoTwilight() override {
-    WriteText(MorningTW_, u"* ERROR *");
-    WriteText(EveningTW_, u"* ERROR *");
+    WriteText(v_.MorningTW, u"* ERROR *");
+    WriteText(v_.EveningTW, u"* ERROR *");
   }
   void Twilight(double morning, double evening) override {
-    WriteText(MorningTW_, HoursMinutesText(morning).view());
-    WriteText(EveningTW_, HoursMinutesText(evening).view());
+    WriteText(v_.MorningTW, HoursMinutesText(morning).view());
+    WriteText(v_.EveningTW, HoursMinutesText(evening).view());
   }
 
  private:
-  component::TextPtr& TrueLongitude_;
-  double& TrueDistance_;
-  component::TextPtr& TrueRa_;
-  component::TextPtr& TrueDec_;
-  component::TextPtr& ApparentLongitude_;
-  component::TextPtr& ApparentRA_;
-  component::TextPtr& ApparentDeclination_;
-  component::TextPtr& AngDiameter_;
-  component::TextPtr& Sunrise_;
-  component::TextPtr& Sunset_;
-  component::TextPtr& AzimuthRising_;
-  component::TextPtr& AzimuthSetting_;
-  component::TextPtr& MorningTW_;
-  component::TextPtr& EveningTW_;
+  SunVariables v_;
+};
+
+// The caller's variables of CalcMoon's results, the longitude among them.
+struct MoonVariables {
+  double& Lng;
+  component::TextPtr& Lmoon;
+  component::TextPtr& Latmoon;
+  component::TextPtr& RaMoon;
+  component::TextPtr& DecMoon;
+  double& Distancetomoon;
+  component::TextPtr& AngDiam;
+  double& Phase;
+  component::TextPtr& Moonrise;
+  component::TextPtr& Moonset;
+  component::TextPtr& AzimuthofRise;
+  component::TextPtr& AzimuthofSet;
+  component::TextPtr& Parallax;
+};
+
+// Writes the Moon's results into the caller's variables, each as it is handed over: a text that
+// cannot be formed leaves the earlier outputs written and the later ones as the caller passed
+// them.
+class MoonTexts final : public MoonResults {
+ public:
+  MoonTexts(const MoonVariables& v, const Observer& observer) noexcept
+      : v_(v), observer_(observer) {}
+
+  void Place(const MoonPlace& p) override {
+    // The interface negates a western longitude in the caller's variable once the Greenwich
+    // instant is formed, which the first hand-over proves.
+    if (observer_.direction == Direction::kWest) v_.Lng = EastLongitude(observer_);
+    WriteText(v_.Lmoon, BlankLedDegreesText(p.longitude).view());
+    WriteText(v_.Latmoon, BlankLedDegreesText(p.latitude).view());
+    WriteText(v_.RaMoon, TwoDigitHoursText(p.ra).view());
+    WriteText(v_.DecMoon, SignedTwoDigitDegreesText(p.declination).view());
+    WriteText(v_.Parallax, BlankLedDegreesText(p.parallax).view());
+    v_.Distancetomoon = p.distance;
+    WriteText(v_.AngDiam, BlankLedDegreesText(p.diameter).view());
+    v_.Phase = p.phase;
+  }
+  // The azimuths keep what the caller passed.
+  void NoRiseOrSet() override {
+    WriteText(v_.Moonrise, u"* ERROR *");
+    WriteText(v_.Moonset, u"* ERROR *");
+  }
+  void Events(const MoonEvents& e) override {
+    WriteText(v_.Moonrise, HoursMinutesText(e.rise_hours, e.rise_minutes).view());
+    WriteText(v_.Moonset, HoursMinutesText(e.set_hours, e.set_minutes).view());
+    WriteText(v_.AzimuthofRise, DegreesMinutesText(e.rise_azimuth, Seconds::kDropped).view());
+    WriteText(v_.AzimuthofSet, DegreesMinutesText(e.set_azimuth, Seconds::kDropped).view());
+    if (e.no_rise) {
+      WriteText(v_.Moonrise, u"No Moonrise");
+      WriteText(v_.AzimuthofRise, u"");
+    }
+    if (e.no_set) {
+      WriteText(v_.Moonset, u"No Moonset");
+      WriteText(v_.AzimuthofSet, u"");
+    }
+  }
+
+ private:
+  MoonVariables v_;
+  Observer observer_;
+};
+
+// The caller's variables of CalcPlanets' results.
+struct PlanetVariables {
+  component::TextPtr& HLongitude;
+  component::TextPtr& HLatitude;
+  double& RadiusVector;
+  component::TextPtr& GLongitude;
+  component::TextPtr& GLatitude;
+  double& DisEarth;
+  component::TextPtr& Ra;
+  component::TextPtr& Declination;
+  double& AngularSize;
+  double& Elongation;
+  double& Phase;
+  double& Magnitude;
+};
+
+// Writes a planet's results into the caller's variables in their order: a text that cannot be
+// formed leaves the earlier outputs written and the later ones as the caller passed them.
+class PlanetTexts final : public PlanetResults {
+ public:
+  explicit PlanetTexts(const PlanetVariables& v) noexcept : v_(v) {}
+
+  void Place(const PlanetPlace& p) override {
+    WriteText(v_.HLongitude, BlankLedDegreesText(p.heliocentric_longitude).view());
+    WriteText(v_.HLatitude, BlankLedDegreesText(p.heliocentric_latitude).view());
+    v_.RadiusVector = p.radius_vector;
+    WriteText(v_.GLongitude, BlankLedDegreesText(p.geocentric_longitude).view());
+    WriteText(v_.GLatitude, BlankLedDegreesText(p.geocentric_latitude).view());
+    v_.DisEarth = p.earth_distance;
+    WriteText(v_.Ra, TwoDigitHoursText(p.ra).view());
+    WriteText(v_.Declination, SignedTwoDigitDegreesText(p.declination).view());
+    v_.Elongation = p.elongation;
+    v_.AngularSize = p.angular_size;
+    v_.Phase = p.phase;
+    v_.Magnitude = p.magnitude;
+  }
+
+ private:
+  PlanetVariables v_;
 };
 
 }  // namespace
@@ -118,9 +209,9 @@ void CalcSunCall(double Pie, std::u16string_view Pdate, std::u16string_view Ptim
     ReadStrictInstant(Pdate, Ptime, edate, local);
     date = local;
   }
-  SunTexts texts(TrueLongitude, TrueDistance, TrueRa, TrueDec, ApparentLongitude, ApparentRA,
-                 ApparentDeclination, AngDiameter, Sunrise, Sunset, AzimuthRising, AzimuthSetting,
-                 MorningTW, EveningTW);
+  SunTexts texts({TrueLongitude, TrueDistance, TrueRa, TrueDec, ApparentLongitude, ApparentRA,
+                  ApparentDeclination, AngDiameter, Sunrise, Sunset, AzimuthRising, AzimuthSetting,
+                  MorningTW, EveningTW});
   CalcSun(Pie, observer, local, date, texts);
 }
 
@@ -222,36 +313,11 @@ void CalcMoonCall(double Pie, std::u16string_view Pdate, std::u16string_view Pti
                   component::TextPtr& Parallax, Bool16 edate) {
   LocalInstant local{};
   ReadStrictInstant(Pdate, Ptime, edate, local);
-  const MoonEphemeris moon = CalcMoon(Pie, local, Lng, Ptz, Platz, DirectionOf(PWE));
-  // Each text is written as soon as the one before it is, so a text that cannot be formed
-  // leaves the earlier outputs written and the later ones as the caller passed them.
-  WriteText(Lmoon, MoonAngleText(moon.longitude).view());
-  WriteText(Latmoon, MoonAngleText(moon.latitude).view());
-  WriteText(RaMoon, MoonHourText(moon.ra).view());
-  WriteText(DecMoon, MoonDeclinationText(moon.declination).view());
-  WriteText(Parallax, MoonAngleText(moon.parallax).view());
-  Distancetomoon = moon.distance;
-  WriteText(AngDiam, MoonAngleText(moon.diameter).view());
-  Phase = moon.phase;
-  if (moon.status != kRisesAndSets) {
-    // The Moon stays above or below the horizon, or the observer is at a pole: the azimuths
-    // keep what the caller passed.
-    WriteText(Moonrise, u"* ERROR *");
-    WriteText(Moonset, u"* ERROR *");
-    return;
-  }
-  WriteText(Moonrise, MoonTimeText(moon.rise_hours, moon.rise_minutes).view());
-  WriteText(Moonset, MoonTimeText(moon.set_hours, moon.set_minutes).view());
-  WriteText(AzimuthofRise, MoonAzimuthText(moon.rise_azimuth).view());
-  WriteText(AzimuthofSet, MoonAzimuthText(moon.set_azimuth).view());
-  if (moon.no_rise) {
-    WriteText(Moonrise, u"No Moonrise");
-    WriteText(AzimuthofRise, u"");
-  }
-  if (moon.no_set) {
-    WriteText(Moonset, u"No Moonset");
-    WriteText(AzimuthofSet, u"");
-  }
+  const Observer observer{Platz, Lng, DirectionOf(PWE), Ptz, ZoneTime::kUnmarked};
+  MoonTexts texts({Lng, Lmoon, Latmoon, RaMoon, DecMoon, Distancetomoon, AngDiam, Phase, Moonrise,
+                   Moonset, AzimuthofRise, AzimuthofSet, Parallax},
+                  observer);
+  CalcMoon(Pie, observer, local, texts);
 }
 
 void CalcPlanetsCall(double Pie, std::u16string_view Pdate, std::u16string_view Ptime, double Ptz,
@@ -262,25 +328,11 @@ void CalcPlanetsCall(double Pie, std::u16string_view Pdate, std::u16string_view 
                      double& Phase, double& Magnitude, Bool16 edate) {
   LocalInstant local{};
   ReadStrictInstant(Pdate, Ptime, edate, local);
-  const PlanetEphemeris p = CalcPlanets(Pie, local, Ptz, IP);
-  const auto write = [](component::TextPtr& variable, void (*form)(ResultText&, double),
-                        double value) {
-    ResultText text;
-    form(text, value);
-    WriteText(variable, text.view());
-  };
-  write(HLongitude, AppendAngleText, p.heliocentric_longitude);
-  write(HLatitude, AppendAngleText, p.heliocentric_latitude);
-  RadiusVector = p.radius_vector;
-  write(GLongitude, AppendAngleText, p.geocentric_longitude);
-  write(GLatitude, AppendAngleText, p.geocentric_latitude);
-  DisEarth = p.earth_distance;
-  write(Ra, AppendRightAscensionText, p.ra);
-  write(Declination, AppendDeclinationText, p.declination);
-  Elongation = p.elongation;
-  AngularSize = p.angular_size;
-  Phase = p.phase;
-  Magnitude = p.magnitude;
+  // The places are geocentric: of the observer, the zone alone takes part.
+  const Observer observer{0, 0, Direction::kUnmarked, Ptz, ZoneTime::kUnmarked};
+  PlanetTexts texts({HLongitude, HLatitude, RadiusVector, GLongitude, GLatitude, DisEarth, Ra,
+                     Declination, AngularSize, Elongation, Phase, Magnitude});
+  CalcPlanets(Pie, observer, local, IP, texts);
 }
 
 }  // namespace nuvari

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "library/core/text_io.h"
+#include "library/face/text_io.h"
 #include "platform/component/text.h"
 
 namespace nuvari {

@@ -1,7 +1,10 @@
 #include "library/face/type_library.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 #include <type_traits>
 
@@ -303,16 +306,43 @@ std::string_view Nuvari2TypeLibraryText() noexcept {
   return std::string_view(kStoredForm.data(), kStoredForm.size() - 1);
 }
 
-const component::TypeLibrary& Nuvari2TypeLibrary() noexcept {
-  static const component::TypeLibrary library = [] {
-    component::TypeLibrary parsed;
-    if (component::Failed(
-            component::ParseTypeLibrary(Nuvari2TypeLibraryText(), &parsed, nullptr))) {
-      parsed = component::TypeLibrary();
+namespace {
+
+// The parsed type library, made at the first request without a lock: a fork may come at any
+// moment, and its child must not wait for a thread that it does not have. Threads that find none
+// each parse one, the first to be kept serves every call, and the others are dropped. Freed at
+// unloading.
+class ParsedTypeLibrary {
+ public:
+  ~ParsedTypeLibrary() { delete library_.exchange(nullptr); }
+
+  const component::TypeLibrary& Get() noexcept {
+    const component::TypeLibrary* library = library_.load(std::memory_order_acquire);
+    if (library != nullptr) return *library;
+    try {
+      auto parsed = std::make_unique<component::TypeLibrary>();
+      if (component::Failed(
+              component::ParseTypeLibrary(Nuvari2TypeLibraryText(), parsed.get(), nullptr))) {
+        *parsed = component::TypeLibrary();
+      }
+      if (library_.compare_exchange_strong(library, parsed.get(), std::memory_order_acq_rel)) {
+        return *parsed.release();
+      }
+      return *library;  // another thread's came first
+    } catch (const std::bad_alloc&) {
+      return empty_;
     }
-    return parsed;
-  }();
-  return library;
-}
+  }
+
+ private:
+  std::atomic<const component::TypeLibrary*> library_{nullptr};
+  const component::TypeLibrary empty_{};
+};
+
+ParsedTypeLibrary parsed_type_library;
+
+}  // namespace
+
+const component::TypeLibrary& Nuvari2TypeLibrary() noexcept { return parsed_type_library.Get(); }
 
 }  // namespace nuvari

@@ -12,51 +12,51 @@
 
 namespace nuvari {
 
-MoonEphemeris CalcMoon(double Pie, const LocalInstant& local, double& Lng, double Ptz, double Platz,
-                       Direction direction) {
+void CalcMoon(double Pie, const Observer& observer, const LocalInstant& local,
+              MoonResults& results) {
   // Greenwich date of the instant; the day keeps the time as its fraction.
-  const GreenwichInstant gmt = GreenwichInstantOf(local, Ptz);
+  const GreenwichInstant gmt = GreenwichInstantOf(local, observer.zone);
   const double d = gmt.day_number;
+  const double phi = CalcRadians(observer.latitude);
 
-  // Observer: a western longitude is negated in the caller's variable itself.
-  const double phi = CalcRadians(Platz);
-  if (direction == Direction::kWest) Lng = -Lng;
-  const double lambda_obs = Lng;
-
-  MoonEphemeris result{};
+  MoonPlace place{};
   const MoonPositionResult moon = MoonPosition(d);
   // The nutation and the obliquity of the instant serve the whole call; the rise and set search
   // reuses the obliquity, and starts from this position and nutation.
   EphemerisContext context{Pie, d};
   const NutationAngles& nutation = InstantNutation(context);
-  result.longitude = CalcDegrees(moon.lambda) + nutation.dpsi;
-  result.latitude = CalcDegrees(moon.beta);
+  place.longitude = CalcDegrees(moon.lambda) + nutation.dpsi;
+  place.latitude = CalcDegrees(moon.beta);
 
   const EquatorialPosition eq = EclipticToEquatorial(context, moon.lambda, moon.beta);
-  result.ra = CalcDegrees(eq.alpha / 15);
-  result.declination = CalcDegrees(eq.delta);
-  result.parallax = CalcDegrees(moon.parallax);
+  place.ra = CalcDegrees(eq.alpha / 15);
+  place.declination = CalcDegrees(eq.delta);
+  place.parallax = CalcDegrees(moon.parallax);
 
   const double distance = MoonDistance(moon.parallax);
-  result.distance = Int(distance);
-  result.diameter = MoonApparentDiameter(distance);
+  place.distance = Int(distance);
+  place.diameter = MoonApparentDiameter(distance);
 
   const SolarPositionResult sun = SolarPosition(d);
-  result.phase = LunarPhase(Pie, d, moon.lambda, moon.beta, sun.lambda, CalcRadians(sun.M));
+  place.phase = LunarPhase(Pie, d, moon.lambda, moon.beta, sun.lambda, CalcRadians(sun.M));
+  results.Place(place);
 
   const MoonRiseSetResult events =
-      MoonRiseSet(context, moon, gmt.year, gmt.month, Int(gmt.day), phi, lambda_obs);
-  result.status = events.status;
-  if (events.status != kRisesAndSets) return result;
-  result.rise_hours = events.rise_hours;
-  result.rise_minutes = events.rise_minutes;
-  result.set_hours = events.set_hours;
-  result.set_minutes = events.set_minutes;
-  result.rise_azimuth = CalcDegrees(events.Azr);
-  result.set_azimuth = CalcDegrees(events.Azs);
-  result.no_rise = events.noRise;
-  result.no_set = events.noSet;
-  return result;
+      MoonRiseSet(context, moon, gmt.year, gmt.month, Int(gmt.day), phi, EastLongitude(observer));
+  if (events.status != kRisesAndSets) {
+    results.NoRiseOrSet();
+    return;
+  }
+  MoonEvents moon_events{};
+  moon_events.rise_hours = events.rise_hours;
+  moon_events.rise_minutes = events.rise_minutes;
+  moon_events.set_hours = events.set_hours;
+  moon_events.set_minutes = events.set_minutes;
+  moon_events.rise_azimuth = CalcDegrees(events.Azr);
+  moon_events.set_azimuth = CalcDegrees(events.Azs);
+  moon_events.no_rise = events.noRise;
+  moon_events.no_set = events.noSet;
+  results.Events(moon_events);
 }
 
 }  // namespace nuvari

@@ -8,7 +8,6 @@
 
 #include "library/core/constants.h"
 #include "library/core/numeric.h"
-#include "library/core/result_texts.h"
 
 namespace nuvari {
 

@@ -1,143 +1,38 @@
 #include "library/planets/element_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
-#include "library/core/constants.h"
+#include "library/core/held_folder.h"
 #include "library/core/module_path.h"
-#include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
 
 namespace nuvari {
 namespace {
 
-constexpr int kFieldsPerRecord = 24;  // the name and 23 numbers
 // Files up to this size are read into a buffer on the stack; the delivered file is about 2 KB.
 constexpr std::size_t kStackBufferSize = 8192;
 // A larger file is read up to this many bytes: the eight records lie at its start.
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
-constexpr const char* kFieldNames[kFieldsPerRecord] = {
-    "name", "L0", "L1", "L2", "L3", "P0", "P1", "P2", "P3", "E0", "E1",     "E2",
-    "E3",   "I0", "I1", "I2", "I3", "N0", "N1", "N2", "N3", "a",  "theta0", "V0"};
-
 std::atomic<const char*> testing_path{nullptr};
 
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) noexcept { return c == '\r' || c == '\n'; }
-
-// Sequential reading of comma- and line-separated fields; a field in double quotes may hold
-// commas. Line ends before a field are skipped, so blank lines and the layout of the records
-// over the lines do not matter.
-class FieldReader {
- public:
-  explicit FieldReader(std::string_view text) noexcept : text_(text) {}
-
-  // The next field, or false when the text holds no further field.
-  bool Next(std::string_view& field) noexcept {
-    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
-    if (pos_ >= text_.size()) return false;
-    if (text_[pos_] == '"') {
-      const std::size_t start = pos_ + 1;
-      const std::size_t close = text_.find('"', start);
-      if (close == std::string_view::npos) {
-        field = text_.substr(start);
-        pos_ = text_.size();
-        return true;
-      }
-      field = text_.substr(start, close - start);
-      pos_ = close + 1;
-      // Whatever stands between the closing quote and the separator is not part of the field.
-      while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
-    } else {
-      const std::size_t start = pos_;
-      while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
-      std::size_t end = pos_;
-      while (end > start && IsBlank(text_[end - 1])) --end;
-      field = text_.substr(start, end - start);
-    }
-    if (pos_ < text_.size()) ++pos_;  // the comma or the line end that closed the field
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
-
-enum class NumberStatus { kOk, kNotANumber, kOutOfRange };
-
-// A decimal number: optional sign, digits with an optional point (at least one digit), an
-// optional exponent. Words such as "inf" or "nan" are not numbers here.
-NumberStatus ParseNumber(std::string_view field, double& value) noexcept {
-  std::size_t i = 0;
-  if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
-  std::size_t digits = 0;
-  const auto digit_at = [&field](std::size_t k) {
-    return k < field.size() && field[k] >= '0' && field[k] <= '9';
-  };
-  for (; digit_at(i); ++i) ++digits;
-  if (i < field.size() && field[i] == '.') {
-    for (++i; digit_at(i); ++i) ++digits;
-  }
-  if (digits == 0) return NumberStatus::kNotANumber;
-  if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
-    ++i;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
-    std::size_t exponent_digits = 0;
-    for (; digit_at(i); ++i) ++exponent_digits;
-    if (exponent_digits == 0) return NumberStatus::kNotANumber;
-  }
-  if (i != field.size()) return NumberStatus::kNotANumber;
-  // from_chars takes no leading plus.
-  const std::size_t first = field[0] == '+' ? 1 : 0;
-  const auto [end, error] =
-      std::from_chars(field.data() + first, field.data() + field.size(), value);
-  if (error == std::errc::result_out_of_range) return NumberStatus::kOutOfRange;
-  if (error != std::errc() || end != field.data() + field.size()) {
-    return NumberStatus::kNotANumber;
-  }
-  return NumberStatus::kOk;
+int SystemFileStatus(int folder, const char* name, struct stat* status, int flags) {
+  return ::fstatat(folder, name, status, flags);
 }
 
-// The field as it can stand in a description: at most 40 characters, control characters
-// shown as '?'.
-std::string Printable(std::string_view field) {
-  std::string shown;
-  for (char c : field.substr(0, 40)) {
-    const auto u = static_cast<unsigned char>(c);
-    shown.push_back(u < 0x20 || u == 0x7f ? '?' : c);
-  }
-  if (field.size() > 40) shown += "...";
-  return shown;
-}
-
-std::string RecordText(std::string_view file_name, int planet, int field) {
-  return std::string(file_name) + ", record " + std::to_string(planet) + " (" + PlanetName(planet) +
-         "), field " + std::to_string(field + 1) + " (" + kFieldNames[field] + ")";
-}
-
-// The form the failures name, and the fix for a damaged or missing file.
-constexpr char kFileForm[] =
-    "the element file must hold 8 records (Mercury to Pluto) of a name and 23 decimal numbers, "
-    "separated by commas";
-constexpr char kFileFix[] = "restore Planet.dat from the library's installation";
-
-[[noreturn]] void ThrowEndOfFile(std::string_view file_name, int planet, int field) {
-  throw RuntimeError(ErrorKind::kInputPastEnd,
-                     std::string(kFileForm) + ": " + std::string(file_name) +
-                         " ends before the eighth record is complete; " +
-                         RecordText(file_name, planet, field) + " is missing; " + kFileFix);
-}
+std::atomic<FileStatusCall> status_call{&SystemFileStatus};
 
 [[noreturn]] void ThrowFileNotFound(const char* path, const char* reason) {
   throw RuntimeError(ErrorKind::kFileNotFound,
@@ -145,85 +40,90 @@ constexpr char kFileFix[] = "restore Planet.dat from the library's installation"
                          reason +
                          "); it must be a readable file named Planet.dat in the folder "
                          "of libnuvari.so: " +
-                         kFileFix);
+                         kElementFileFix);
 }
 
-// The 23 numbers of one record, in file order.
-struct RecordNumbers {
-  double value[kFieldsPerRecord - 1];
+// What a status call tells of a file, as far as it shows a change: an edit changes the
+// modification and change times, a replacement the inode, a change of permissions the mode and
+// the change time.
+struct FileStatus {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  mode_t mode;
+  timespec modified;
+  timespec changed;
 };
 
-void ReadRecord(FieldReader& reader, std::string_view file_name, int planet,
-                RecordNumbers& numbers) {
-  std::string_view field;
-  for (int f = 0; f < kFieldsPerRecord; ++f) {
-    if (!reader.Next(field)) ThrowEndOfFile(file_name, planet, f);
-    if (f == 0) continue;  // the planet's name is read and not used
-    double& value = numbers.value[f - 1];
-    switch (ParseNumber(field, value)) {
-      case NumberStatus::kOk:
-        break;
-      case NumberStatus::kNotANumber:
-        ThrowTypeMismatch(std::string(kFileForm) + ": " + RecordText(file_name, planet, f) + " \"" +
-                          Printable(field) + "\" is not a number; " + kFileFix);
-      case NumberStatus::kOutOfRange:
-        ThrowOverflow(std::string(kFileForm) + ": " + RecordText(file_name, planet, f) + " \"" +
-                      Printable(field) + "\" lies beyond the range of a number (about 1.8e308); " +
-                      kFileFix);
-    }
+FileStatus StatusOf(const struct stat& s) noexcept {
+  return FileStatus{s.st_dev, s.st_ino, s.st_size, s.st_mode, s.st_mtim, s.st_ctim};
+}
+
+bool SameTime(const timespec& a, const timespec& b) noexcept {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool SameStatus(const FileStatus& a, const FileStatus& b) noexcept {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mode == b.mode &&
+         SameTime(a.modified, b.modified) && SameTime(a.changed, b.changed);
+}
+
+bool NotLater(const timespec& a, const timespec& b) noexcept {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
+}
+
+// `t` less `ns` nanoseconds (ns below a second).
+timespec Before(timespec t, long ns) noexcept {
+  t.tv_nsec -= ns;
+  if (t.tv_nsec < 0) {
+    t.tv_nsec += 1'000'000'000;
+    t.tv_sec -= 1;
   }
+  return t;
 }
 
-// c0 + c1 T + c2 T^2 + c3 T^3 in Horner's order, starting from the cubic term.
-double Cubic(const double* c, double T) noexcept {
-  return ((c[3] * T + c[2]) * T + c[1]) * T + c[0];
-}
-
-PlanetElements EvaluateRecord(const RecordNumbers& numbers, double T) noexcept {
-  const double* c = numbers.value;
-  PlanetElements p;
-  // The whole revolutions of L1 T drop out; the fraction left (0..1, also before 1900) places
-  // the planet on its orbit.
-  const double revolutions = c[1] * T;
-  const double fraction = FractionOfTurns(revolutions);
-  p.L = ReduceMeanLongitude((c[0] + 360 * fraction) + ((c[3] * T + c[2]) * T) * T);
-  p.n = c[1] * 0.009856263 + (c[2] + c[3]) / kDaysPerCentury;
-  p.perihelion = Cubic(c + 4, T);
-  p.e = Cubic(c + 8, T);
-  p.inclination = Cubic(c + 12, T);
-  p.node = Cubic(c + 16, T);
-  p.a = c[20];
-  p.theta0 = c[21];
-  p.v0 = c[22];
-  return p;
-}
-
-// The numbers of the eight records, as the file gives them.
-using ElementRecords = std::array<RecordNumbers, kPlanetCount>;
-
-void ParseRecords(std::string_view text, std::string_view file_name, ElementRecords& records) {
-  FieldReader reader(text);
-  for (int k = 1; k <= kPlanetCount; ++k) {
-    ReadRecord(reader, file_name, k, records[static_cast<std::size_t>(k - 1)]);
+// The kernel stamps a file's times from a clock that advances in steps of this resolution (a
+// tick); a change up to a step after the last one may carry the same time, and a write in flight
+// has taken its time up to a step before the read. Twice the step covers both; 0 when unknown.
+long RacyWindowNanoseconds() noexcept {
+  timespec resolution{};
+  if (::clock_getres(CLOCK_REALTIME_COARSE, &resolution) != 0 || resolution.tv_sec != 0 ||
+      resolution.tv_nsec <= 0 || resolution.tv_nsec >= 500'000'000) {
+    return 0;
   }
+  return 2 * resolution.tv_nsec;
 }
 
-ElementTable Evaluate(const ElementRecords& records, double T) noexcept {
-  ElementTable table;
-  for (std::size_t k = 1; k <= kPlanetCount; ++k)
-    table.planet[k] = EvaluateRecord(records[k - 1], T);
-  return table;
+// Local file systems that keep times to the nanosecond and whose status calls tell the state of
+// the file itself (a network file system may answer from a cache of attributes).
+bool KeepsNanosecondTimes(int fd) noexcept {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The last element file this thread parsed, byte for byte, with its numbers: the same bytes give
 // the same numbers, so a call that reads them again skips the parse. Only a file that fits the
-// stack buffer and parsed without a fault is kept.
-// Plain data without initialisers, so that each thread's copy starts zeroed without a
+// stack buffer and parsed without a fault is kept. `proven` when the status taken before the read
+// is enough to know the bytes again: the next call whose status call gives the same status takes
+// the numbers without a read.
+// Plain data with constant initialisers only, so that each thread's copy starts zeroed without a
 // constructor: no initialisation check on the way to it.
 struct LastElementFile {
   std::size_t size;  // 0: none kept
   char bytes[kStackBufferSize];
   ElementRecords records;
+  FileStatus status;
+  bool proven;
 };
 
 thread_local constinit LastElementFile last_file{};
@@ -232,51 +132,32 @@ constexpr char kElementFileName[] = "Planet.dat";
 // Opened non-blocking, so that a pipe or device under the file's name cannot stall the call.
 constexpr int kElementFileFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
-// The element file beside the library; the module's path does not change while it is loaded.
-// The library's folder is also held as a path handle (it gives no access to the folder's
-// contents), so that each call opens the file by its name in that folder instead of walking the
+// The element file beside the library. The module's path does not change while it is loaded, and
+// is taken as the library is loaded: a first use under a lock could be under way on another
+// thread at a fork, and the child would wait for it for ever. The library's folder is also held
+// (HeldFolder), so that each call finds the file by its name in that folder instead of walking the
 // whole path again; the path stays the way when the handle is of no use, and the name in every
-// description. A host may close descriptors it did not open, and the handle's number may then
-// come to name something else: the folder's identity is checked whenever a file with new bytes
-// is to be parsed, and the handle is closed at unloading only while it still is the folder.
+// description. The handle is checked whenever a file with new bytes is to be parsed, and before a
+// status taken through it is trusted.
 class ElementFileBesideLibrary {
  public:
-  ElementFileBesideLibrary() noexcept : length_(ElementFilePath(path_, sizeof(path_))) {
-    if (length_ == 0) {
-      Forget();
-      return;
-    }
-    char folder[PATH_MAX + 1];
-    std::memcpy(folder, path_, length_ - (sizeof(kElementFileName) - 1));
-    folder[length_ - (sizeof(kElementFileName) - 1)] = '\0';
-    folder_ = ::open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat status {};
-    if (folder_ >= 0 && ::fstat(folder_, &status) == 0) {
-      device_ = status.st_dev;
-      inode_ = status.st_ino;
-      return;
-    }
-    if (folder_ >= 0) ::close(folder_);
-    folder_ = -1;
-    Forget();
-  }
-  ~ElementFileBesideLibrary() {
-    if (IsTheFolder()) {
-      Forget();  // a call still under way takes the path
-      ::close(folder_);
-    }
-  }
+  ElementFileBesideLibrary() noexcept : length_(ElementFilePath(path_, sizeof(path_))) {}
   ElementFileBesideLibrary(const ElementFileBesideLibrary&) = delete;
   ElementFileBesideLibrary& operator=(const ElementFileBesideLibrary&) = delete;
 
   // The path, or nullptr when it does not fit.
   const char* path() const noexcept { return length_ != 0 ? path_ : nullptr; }
 
-  // Opens the file through the folder's handle; sets `through_folder` when that opened it.
-  // Any failure there is left to the path, which gives the failure its reason.
-  int Open(bool& through_folder) const noexcept {
-    if (usable_.load(std::memory_order_relaxed)) {
-      const int fd = ::openat(folder_, kElementFileName, kElementFileFlags);
+  // The folder's handle, opened at the first call; -1 when there is none.
+  int Folder() noexcept {
+    return folder_.Get(std::string_view(path_, length_ - (sizeof(kElementFileName) - 1)));
+  }
+
+  // Opens the file through the folder's handle `folder` (-1: none); sets `through_folder` when
+  // that opened it. Any failure there is left to the path, which gives the failure its reason.
+  int Open(int folder, bool& through_folder) const noexcept {
+    if (folder >= 0) {
+      const int fd = ::openat(folder, kElementFileName, kElementFileFlags);
       through_folder = fd >= 0;
       if (fd >= 0) return fd;
     }
@@ -286,32 +167,15 @@ class ElementFileBesideLibrary {
 
   // True while the handle still names the library's folder; once it does not, it is never
   // used again.
-  bool IsTheFolder() const noexcept {
-    if (!usable_.load(std::memory_order_relaxed)) return false;
-    struct stat status {};
-    if (::fstat(folder_, &status) == 0 && S_ISDIR(status.st_mode) && status.st_dev == device_ &&
-        status.st_ino == inode_) {
-      return true;
-    }
-    Forget();
-    return false;
-  }
+  bool IsTheFolder() noexcept { return folder_.StillHeld(); }
 
  private:
-  void Forget() const noexcept { usable_.store(false, std::memory_order_relaxed); }
-
   char path_[PATH_MAX + 1];
-  std::size_t length_ = 0;  // 0: the path does not fit
-  int folder_ = -1;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
-  mutable std::atomic<bool> usable_{true};
+  std::size_t length_;  // 0: the path does not fit
+  HeldFolder folder_;
 };
 
-const ElementFileBesideLibrary& BesideLibrary() noexcept {
-  static const ElementFileBesideLibrary file;
-  return file;
-}
+ElementFileBesideLibrary beside_library;
 
 // Closes the descriptor on every way out of the reading step.
 class FileDescriptor {
@@ -330,42 +194,66 @@ class FileDescriptor {
   int fd_;
 };
 
-}  // namespace
+// Where the element file of this call is, and how it was found before it was read.
+struct ElementFileAt {
+  const char* path;                  // for the descriptions, and the way when there is no handle
+  ElementFileBesideLibrary* beside;  // nullptr: the test seam's path
+  int folder;                        // the handle the name is looked up in; -1: none
+  const char* name;                  // the name there
+};
 
-const char* PlanetName(int planet) noexcept {
-  static constexpr const char* kNames[kPlanetCount + 1] = {
-      "planet", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
-  return planet >= 1 && planet <= kPlanetCount ? kNames[planet] : kNames[0];
-}
-
-double ReduceMeanLongitude(double L) noexcept { return ReduceIntoTurnLoweringFirst(L, 360); }
-
-ElementTable ParseElements(std::string_view text, double T, std::string_view file_name) {
-  ElementRecords records;
-  ParseRecords(text, file_name, records);
-  return Evaluate(records, T);
-}
-
-std::size_t ElementFilePath(char* buffer, std::size_t capacity) noexcept {
-  const char* module = LoadedModuleName();
-  // The folder as the loader names the module; Linux separates with "/".
-  std::size_t folder = 0;
-  if (module != nullptr) {
-    const char* slash = std::strrchr(module, '/');
-    if (slash != nullptr) folder = static_cast<std::size_t>(slash - module) + 1;
+ElementFileAt LocateElementFile() {
+  const char* path = testing_path.load(std::memory_order_acquire);
+  if (path != nullptr) return ElementFileAt{path, nullptr, AT_FDCWD, path};
+  ElementFileBesideLibrary* beside = &beside_library;
+  if (beside->path() == nullptr) {
+    ThrowFileNotFound("Planet.dat",
+                      "the folder of the library has too long a path; install it "
+                      "in a shorter one");
   }
-  const char* prefix = folder > 0 ? module : "./";
-  if (folder == 0) folder = 2;
-  const std::size_t length = folder + sizeof(kElementFileName) - 1;
-  if (length + 1 > capacity) return 0;
-  std::memcpy(buffer, prefix, folder);
-  std::memcpy(buffer + folder, kElementFileName, sizeof(kElementFileName));
-  return length;
+  return ElementFileAt{beside->path(), beside, beside->Folder(), kElementFileName};
 }
 
-void SetElementFileForTesting(const char* path) noexcept { testing_path.store(path); }
+// The status taken before the read, and the moment the read began.
+struct StatusBeforeRead {
+  bool taken = false;
+  FileStatus status{};
+  timespec read_moment{};
+};
 
-namespace {
+// True when `before` proves the `got` bytes that were read from the open file: the open file is
+// the one the status call found, unchanged since, a regular file of that size on a file system of
+// nanosecond times, found through the library's folder while that is still held, with times not
+// in the future and its change time at least the racy window before the read began.
+// What one read from the open file gave: its descriptor, the bytes read, and whether it was
+// opened through the library's folder handle.
+struct OpenedRead {
+  int fd;
+  std::size_t got;
+  bool through_folder;
+};
+
+bool StatusProvesTheBytes(const StatusBeforeRead& before, const OpenedRead& read,
+                          const ElementFileAt& at) noexcept {
+  const auto [fd, got, through_folder] = read;
+  if (!before.taken) return false;
+  // The open file's status, by the same status call as the name's.
+  struct stat open_file {};
+  if (status_call.load(std::memory_order_acquire)(fd, "", &open_file, AT_EMPTY_PATH) != 0 ||
+      !SameStatus(StatusOf(open_file), before.status)) {
+    return false;
+  }
+  const FileStatus& s = before.status;
+  if (!S_ISREG(s.mode) || static_cast<std::size_t>(s.size) != got) return false;
+  if (!NotLater(s.modified, before.read_moment) || !NotLater(s.changed, before.read_moment)) {
+    return false;
+  }
+  const long window = RacyWindowNanoseconds();
+  if (window == 0 || !NotLater(s.changed, Before(before.read_moment, window))) return false;
+  if (!KeepsNanosecondTimes(fd)) return false;
+  if (at.beside != nullptr && !(through_folder && at.beside->IsTheFolder())) return false;
+  return true;
+}
 
 // Reads the open file as a regular file of the size that fstat gives (at most kMaxFileBytes)
 // from its start, into `stack_buffer` or, when it is larger, into `heap_buffer`; closes it and
@@ -399,25 +287,16 @@ std::string_view ReadMeasured(FileDescriptor& file, const char* path,
   return std::string_view(buffer, got);
 }
 
-}  // namespace
-
-ElementTable ReadElementTable(double T) {
-  const char* path = testing_path.load(std::memory_order_acquire);
-  const ElementFileBesideLibrary* beside = nullptr;
-  if (path == nullptr) {
-    beside = &BesideLibrary();
-    path = beside->path();
-    if (path == nullptr) {
-      ThrowFileNotFound("Planet.dat",
-                        "the folder of the library has too long a path; install it "
-                        "in a shorter one");
-    }
-  }
+// The reading path: opens the file, reads it in one go, closes it and parses it unless its bytes
+// are those kept; keeps them with `before` as their proof when that proves them.
+ElementTable ReadAndParse(double T, const ElementFileAt& at, const StatusBeforeRead& before) {
+  LastElementFile& last = last_file;
+  last.proven = false;
 
   bool through_folder = false;
-  FileDescriptor file(beside != nullptr ? beside->Open(through_folder)
-                                        : ::open(path, kElementFileFlags));
-  if (file.get() < 0) ThrowFileNotFound(path, std::strerror(errno));
+  FileDescriptor file(at.beside != nullptr ? at.beside->Open(at.folder, through_folder)
+                                           : ::open(at.path, kElementFileFlags));
+  if (file.get() < 0) ThrowFileNotFound(at.path, std::strerror(errno));
 
   // The usual case without measuring the file first: one read from its start into the stack
   // buffer, which a regular file answers with all it has when that is less than the buffer.
@@ -431,20 +310,23 @@ ElementTable ReadElementTable(double T) {
   } while (n < 0 && errno == EINTR);
   const bool short_read = n > 0 && static_cast<std::size_t>(n) < sizeof(stack_buffer);
   const std::size_t got = short_read ? static_cast<std::size_t>(n) : 0;
+  const bool proven =
+      short_read && StatusProvesTheBytes(before, {file.get(), got, through_folder}, at);
 
-  LastElementFile& last = last_file;
   const bool same_as_last =
       short_read && last.size == got && std::memcmp(last.bytes, stack_buffer, got) == 0;
   if (same_as_last) {
     // The bytes of the last file that this thread measured and parsed: the numbers are kept.
     file.Close();
-    return Evaluate(last.records, T);
+    last.status = before.status;
+    last.proven = proven;
+    return EvaluateElements(last.records, T);
   }
   // New bytes from the folder's handle are taken only while it still is the library's folder;
   // otherwise the file is read again by its path.
-  if (through_folder && !beside->IsTheFolder()) {
+  if (through_folder && !at.beside->IsTheFolder()) {
     file.Close();
-    return ReadElementTable(T);
+    return ReadAndParse(T, ElementFileAt{at.path, at.beside, -1, at.name}, StatusBeforeRead{});
   }
 
   // New bytes are parsed only from a file that is what it seems: a regular file of the size that
@@ -457,25 +339,69 @@ ElementTable ReadElementTable(double T) {
     file.Close();  // closed before any value is parsed or computed
     text = std::string_view(stack_buffer, got);
   } else {
-    text = ReadMeasured(file, path, stack_buffer, heap_buffer);
+    text = ReadMeasured(file, at.path, stack_buffer, heap_buffer);
   }
 
-  if (text.data() != stack_buffer || text.empty()) return ParseElements(text, T, path);
+  if (text.data() != stack_buffer || text.empty()) return ParseElements(text, T, at.path);
   if (last.size != text.size() || std::memcmp(last.bytes, text.data(), text.size()) != 0) {
     last.size = 0;  // kept again only once the new bytes have parsed
-    ParseRecords(text, path, last.records);
+    ParseRecords(text, at.path, last.records);
     std::memcpy(last.bytes, text.data(), text.size());
     last.size = text.size();
   }
-  return Evaluate(last.records, T);
+  last.status = before.status;
+  last.proven = proven && text.size() == got;
+  return EvaluateElements(last.records, T);
 }
 
-void ComputeMeanAnomalies(const ElementTable& table, double tau, MeanAnomalies& m) noexcept {
-  m[0] = 0.0;
-  for (std::size_t k = 1; k <= kPlanetCount; ++k) {
-    const PlanetElements& p = table.planet[k];
-    m[k] = CalcRadians((p.L - p.perihelion) - tau * p.n);
+}  // namespace
+
+ElementTable ParseElements(std::string_view text, double T, std::string_view file_name) {
+  ElementRecords records;
+  ParseRecords(text, file_name, records);
+  return EvaluateElements(records, T);
+}
+
+std::size_t ElementFilePath(char* buffer, std::size_t capacity) noexcept {
+  const char* module = LoadedModuleName();
+  // The folder as the loader names the module; Linux separates with "/".
+  std::size_t folder = 0;
+  if (module != nullptr) {
+    const char* slash = std::strrchr(module, '/');
+    if (slash != nullptr) folder = static_cast<std::size_t>(slash - module) + 1;
   }
+  const char* prefix = folder > 0 ? module : "./";
+  if (folder == 0) folder = 2;
+  const std::size_t length = folder + sizeof(kElementFileName) - 1;
+  if (length + 1 > capacity) return 0;
+  std::memcpy(buffer, prefix, folder);
+  std::memcpy(buffer + folder, kElementFileName, sizeof(kElementFileName));
+  return length;
+}
+
+void SetElementFileForTesting(const char* path) noexcept { testing_path.store(path); }
+
+void SetFileStatusForTesting(FileStatusCall call) noexcept {
+  status_call.store(call != nullptr ? call : &SystemFileStatus, std::memory_order_release);
+}
+
+ElementTable ReadElementTable(double T) {
+  const ElementFileAt at = LocateElementFile();
+  // One status call on the name, through the folder's handle: no descriptor is allocated. The
+  // same status as that of the bytes kept proves them the file's bytes still.
+  StatusBeforeRead before;
+  struct stat status {};
+  if (at.folder != -1 &&
+      status_call.load(std::memory_order_acquire)(at.folder, at.name, &status, 0) == 0) {
+    before.taken = true;
+    before.status = StatusOf(status);
+    const LastElementFile& last = last_file;
+    if (last.proven && SameStatus(before.status, last.status)) {
+      return EvaluateElements(last.records, T);
+    }
+    if (::clock_gettime(CLOCK_REALTIME, &before.read_moment) != 0) before.taken = false;
+  }
+  return ReadAndParse(T, at, before);
 }
 
 }  // namespace nuvari

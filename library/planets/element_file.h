@@ -1,57 +1,36 @@
 #pragma once
-// The planets' mean elements: the element file Planet.dat beside the library, its reader, the
-// table of elements evaluated for one instant and the planets' mean anomalies.
-#include <array>
+// The element file Planet.dat beside the library: read at every call as it is then, its parse kept
+// while a status call proves the file unchanged.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string_view>
 
+#include "library/planets/element_records.h"
+#include "library/planets/mean_elements.h"
+
 namespace nuvari {
-
-// Planet numbers: 1 Mercury, 2 Venus, 3 Mars, 4 Jupiter, 5 Saturn, 6 Uranus, 7 Neptune,
-// 8 Pluto, in the order of the file's records.
-inline constexpr int kPlanetCount = 8;
-
-// One planet's elements evaluated for one instant.
-struct PlanetElements {
-  double L = 0.0;            // mean longitude, degrees, 0..360
-  double n = 0.0;            // mean daily motion, degrees per day
-  double perihelion = 0.0;   // longitude of perihelion, degrees
-  double e = 0.0;            // eccentricity
-  double inclination = 0.0;  // degrees
-  double node = 0.0;         // longitude of the ascending node, degrees
-  double a = 0.0;            // semi-major axis, astronomical units
-  double theta0 = 0.0;       // angular diameter at 1 astronomical unit, seconds of arc
-  double v0 = 0.0;           // magnitude at 1 astronomical unit from Sun and Earth
-};
-
-// Elements of planets 1..8 at one instant; entry 0 stays zero.
-struct ElementTable {
-  std::array<PlanetElements, kPlanetCount + 1> planet{};
-};
-
-// Mean anomalies M1..M8 in radians, not reduced; entry 0 stays zero.
-using MeanAnomalies = std::array<double, kPlanetCount + 1>;
-
-// English name of a planet number, "planet" outside 1..8 (for error descriptions).
-const char* PlanetName(int planet) noexcept;
-
-// Mean longitude reduced into 0..360 degrees as repeated steps would do it: above 360 subtract
-// 360 while it stays above (so exactly 360 stays), then below 0 add 360. Not-a-number and
-// infinities come back unchanged.
-double ReduceMeanLongitude(double L) noexcept;
 
 // Parses the element file's text (already in memory) and evaluates every planet's elements for
 // T, Julian centuries from 1900 January 0.5.
 //   Given:     text  the whole file; T  centuries; file_name  for the error descriptions
 //   Returned:  the table for planets 1..8
-//   Fails:     input past end when the text ends before the eighth record is complete;
-//              type mismatch for a field that is not a number (overflow for one beyond the
-//              range of a double). Anything after the eighth record is not read.
+//   Fails:     as ParseRecords.
 ElementTable ParseElements(std::string_view text, double T, std::string_view file_name);
 
-// Reads Planet.dat beside the library file (the loaded module's own folder) in one go, closes
-// it, then parses it as ParseElements does. From the first call on, a handle of that folder is
-// held (closed on exec and at unloading) to open the file by name there.
+// The elements of Planet.dat beside the library file (the loaded module's own folder) for T, as
+// the file is at this call. From the first call on, a handle of that folder is held (closed on
+// exec, and at unloading while it still is the library's) to find the file by name there.
+//
+// Each thread keeps the file it parsed last with the file's status (device, inode, size, mode,
+// modification and change times). A call whose one status call on the name (no descriptor) gives
+// the same status takes the kept numbers; any other call opens the file, reads it in one go,
+// closes it and parses it, unless its bytes are those kept. The status is trusted only from a
+// file on a local file system of nanosecond times (ext2/3/4, XFS, Btrfs, tmpfs, overlay) and only
+// once the change time lies at least the racy window (twice the resolution of the clock that the
+// kernel stamps times from) before the moment the bytes were read: a file changed within that
+// window may still change without a new time, so it is read and compared again at the next call.
+// A failing status call, a lost folder handle or times in the future take the reading path.
 //   Fails:     file not found when the file is missing, cannot be opened or read, or is not a
 //              regular file; the failures of ParseElements.
 ElementTable ReadElementTable(double T);
@@ -64,8 +43,9 @@ std::size_t ElementFilePath(char* buffer, std::size_t capacity) noexcept;
 // library). The caller keeps the text alive while it is set. Not exported from the library.
 void SetElementFileForTesting(const char* path) noexcept;
 
-// Mean anomalies of planets 1..8 for a light-time of `tau` days:
-// Mk = CalcRadians((Lk - perihelion_k) - tau * n_k).
-void ComputeMeanAnomalies(const ElementTable& table, double tau, MeanAnomalies& m) noexcept;
+// Test seam: the status call (fstatat's form) that proves the file unchanged; nullptr restores
+// fstatat. A test puts a file system of coarser times in its place.
+using FileStatusCall = int (*)(int folder, const char* name, struct stat* status, int flags);
+void SetFileStatusForTesting(FileStatusCall call) noexcept;
 
 }  // namespace nuvari

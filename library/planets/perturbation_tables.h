@@ -6,8 +6,19 @@
 
 namespace nuvari::perturbation {
 
-// Bodies whose mean anomalies form the arguments of the inner planets' cosine series.
-enum class Body : std::uint8_t { M1 = 1, M2, M3, M4, M5, M6, M7, M8, ME };
+// Bodies whose mean anomalies form the arguments of the inner planets' cosine series: the planets
+// by their numbers (their records in the element file), and the Earth.
+enum class Body : std::uint8_t {
+  Mercury = 1,
+  Venus,
+  Mars,
+  Jupiter,
+  Saturn,
+  Uranus,
+  Neptune,
+  Pluto,
+  Earth,
+};
 
 // coefficient * cos((ka * Ma + kb * Mb) + phase); coefficient in degrees (longitude) or
 // astronomical units (radius vector), phase in radians.
@@ -22,59 +33,59 @@ struct CosineTerm {
 
 // clang-format off
 inline constexpr CosineTerm kMercuryLongitude[] = {
-  // coefficient  ka  a         kb  b         phase
-  {  0.00204,      5, Body::M2, -2, Body::M1,  0.21328 },
-  {  0.00103,      2, Body::M2, -1, Body::M1, -2.8046  },
-  {  0.00091,      2, Body::M4, -1, Body::M1, -0.64582 },
-  {  0.00078,      5, Body::M2, -3, Body::M1,  0.17692 },
+  // coefficient  ka  a              kb  b               phase
+  {  0.00204,      5, Body::Venus,   -2, Body::Mercury,  0.21328  },
+  {  0.00103,      2, Body::Venus,   -1, Body::Mercury, -2.8046   },
+  {  0.00091,      2, Body::Jupiter, -1, Body::Mercury, -0.64582  },
+  {  0.00078,      5, Body::Venus,   -3, Body::Mercury,  0.17692  },
 };
 inline constexpr CosineTerm kMercuryRadius[] = {
-  {  0.000007525,  2, Body::M4, -1, Body::M1,  0.925251 },
-  {  0.000006802,  5, Body::M2, -3, Body::M1, -4.53642  },
-  {  0.000005457,  2, Body::M2, -2, Body::M1, -1.24246  },
-  {  0.000003569,  5, Body::M2, -1, Body::M1, -1.35699  },
+  {  0.000007525,  2, Body::Jupiter, -1, Body::Mercury,  0.925251 },
+  {  0.000006802,  5, Body::Venus,   -3, Body::Mercury, -4.53642  },
+  {  0.000005457,  2, Body::Venus,   -2, Body::Mercury, -1.24246  },
+  {  0.000003569,  5, Body::Venus,   -1, Body::Mercury, -1.35699  },
 };
 inline constexpr CosineTerm kVenusLongitude[] = {
-  {  0.00313,      2, Body::ME, -2, Body::M2, -2.587    },
-  {  0.00198,      3, Body::ME, -3, Body::M2,  0.044768 },
-  {  0.00136,      1, Body::ME, -1, Body::M2, -2.0788   },
-  {  0.00096,      3, Body::ME, -2, Body::M2, -2.3721   },
-  {  0.00082,      1, Body::M4, -1, Body::M2, -3.6318   },
+  {  0.00313,      2, Body::Earth,   -2, Body::Venus,   -2.587    },
+  {  0.00198,      3, Body::Earth,   -3, Body::Venus,    0.044768 },
+  {  0.00136,      1, Body::Earth,   -1, Body::Venus,   -2.0788   },
+  {  0.00096,      3, Body::Earth,   -2, Body::Venus,   -2.3721   },
+  {  0.00082,      1, Body::Jupiter, -1, Body::Venus,   -3.6318   },
 };
 inline constexpr CosineTerm kVenusRadius[] = {
-  {  0.000022501,  2, Body::ME, -2, Body::M2, -1.01592  },
-  {  0.000019045,  3, Body::ME, -3, Body::M2,  1.61577  },
-  {  0.000006887,  1, Body::M4, -1, Body::M2, -2.06106  },
-  {  0.000005172,  1, Body::ME, -1, Body::M2, -0.508065 },
-  {  0.00000362,   5, Body::ME, -4, Body::M2, -1.81877  },
-  {  0.000003283,  4, Body::ME, -4, Body::M2,  1.10851  },
-  {  0.000003074,  2, Body::M4, -2, Body::M2, -0.962846 },
+  {  0.000022501,  2, Body::Earth,   -2, Body::Venus,   -1.01592  },
+  {  0.000019045,  3, Body::Earth,   -3, Body::Venus,    1.61577  },
+  {  0.000006887,  1, Body::Jupiter, -1, Body::Venus,   -2.06106  },
+  {  0.000005172,  1, Body::Earth,   -1, Body::Venus,   -0.508065 },
+  {  0.00000362,   5, Body::Earth,   -4, Body::Venus,   -1.81877  },
+  {  0.000003283,  4, Body::Earth,   -4, Body::Venus,    1.10851  },
+  {  0.000003074,  2, Body::Jupiter, -2, Body::Venus,   -0.962846 },
 };
 inline constexpr CosineTerm kMarsLongitude[] = {
-  {  0.00705,      1, Body::M4, -1, Body::M3, -0.85448 },
-  {  0.00607,      2, Body::M4, -1, Body::M3, -3.2873  },
-  {  0.00445,      2, Body::M4, -2, Body::M3, -3.3492  },
-  {  0.00388,      1, Body::ME, -2, Body::M3,  0.35771 },
-  {  0.00238,      1, Body::ME, -1, Body::M3,  0.61256 },
-  {  0.00204,      2, Body::ME, -3, Body::M3,  2.7688  },
-  {  0.00177,      3, Body::M3, -1, Body::M2, -1.0053  },
-  {  0.00136,      2, Body::ME, -4, Body::M3,  2.6894  },
-  {  0.00104,      1, Body::M4,  0, Body::ME,  0.30749 },
+  {  0.00705,      1, Body::Jupiter, -1, Body::Mars,    -0.85448  },
+  {  0.00607,      2, Body::Jupiter, -1, Body::Mars,    -3.2873   },
+  {  0.00445,      2, Body::Jupiter, -2, Body::Mars,    -3.3492   },
+  {  0.00388,      1, Body::Earth,   -2, Body::Mars,     0.35771  },
+  {  0.00238,      1, Body::Earth,   -1, Body::Mars,     0.61256  },
+  {  0.00204,      2, Body::Earth,   -3, Body::Mars,     2.7688   },
+  {  0.00177,      3, Body::Mars,    -1, Body::Venus,   -1.0053   },
+  {  0.00136,      2, Body::Earth,   -4, Body::Mars,     2.6894   },
+  {  0.00104,      1, Body::Jupiter,  0, Body::Earth,    0.30749  },
 };
 inline constexpr CosineTerm kMarsRadius[] = {
-  {  0.000053227,  1, Body::M4, -1, Body::M3,  0.717864 },
-  {  0.000050989,  2, Body::M4, -2, Body::M3, -1.77997  },
-  {  0.000038278,  2, Body::M4, -1, Body::M3, -1.71617  },
-  {  0.000015996,  1, Body::ME, -1, Body::M3, -0.969618 },
-  {  0.000014764,  2, Body::ME, -3, Body::M3,  1.19768  },
-  {  0.000008966,  1, Body::M4, -2, Body::M3,  0.761225 },
-  {  0.000007914,  3, Body::M4, -2, Body::M3, -2.43887  },
-  {  0.000007004,  2, Body::M4, -3, Body::M3, -1.79573  },
-  {  0.00000662,   1, Body::ME, -2, Body::M3,  1.97575  },
-  {  0.00000493,   3, Body::M4, -3, Body::M3, -1.33069  },
-  {  0.000004693,  3, Body::ME, -5, Body::M3,  3.32665  },
-  {  0.000004571,  2, Body::ME, -4, Body::M3,  4.27086  },
-  {  0.000004409,  3, Body::M4, -1, Body::M3, -2.02158  },
+  {  0.000053227,  1, Body::Jupiter, -1, Body::Mars,     0.717864 },
+  {  0.000050989,  2, Body::Jupiter, -2, Body::Mars,    -1.77997  },
+  {  0.000038278,  2, Body::Jupiter, -1, Body::Mars,    -1.71617  },
+  {  0.000015996,  1, Body::Earth,   -1, Body::Mars,    -0.969618 },
+  {  0.000014764,  2, Body::Earth,   -3, Body::Mars,     1.19768  },
+  {  0.000008966,  1, Body::Jupiter, -2, Body::Mars,     0.761225 },
+  {  0.000007914,  3, Body::Jupiter, -2, Body::Mars,    -2.43887  },
+  {  0.000007004,  2, Body::Jupiter, -3, Body::Mars,    -1.79573  },
+  {  0.00000662,   1, Body::Earth,   -2, Body::Mars,     1.97575  },
+  {  0.00000493,   3, Body::Jupiter, -3, Body::Mars,    -1.33069  },
+  {  0.000004693,  3, Body::Earth,   -5, Body::Mars,     3.32665  },
+  {  0.000004571,  2, Body::Earth,   -4, Body::Mars,     4.27086  },
+  {  0.000004409,  3, Body::Jupiter, -1, Body::Mars,    -2.02158  },
 };
 // clang-format on
 static_assert(std::size(kMercuryLongitude) == 4);
@@ -84,9 +95,13 @@ static_assert(std::size(kVenusRadius) == 7);
 static_assert(std::size(kMarsLongitude) == 9);
 static_assert(std::size(kMarsRadius) == 13);
 
-// Sines and cosines of Jupiter's and Saturn's arguments, each computed once per pass; One is 1.
-// Zeta = Q - P, Chi = S - Q; "2Q" is the sine or cosine of 2 Q.
+// The sines and cosines that the outer planets' series multiply, each computed once per call from
+// the planet's angles. Jupiter and Saturn take Q, V, W, zeta = Q - P and chi = S - Q; Uranus and
+// Neptune take H = 2 G - S, W, S, G and their own zeta, eta and theta (Uranus S - P, S - Q,
+// G - S; Neptune G - P, G - Q, G - S). "2Q" is the sine or cosine of 2 Q. One is 1; None marks a
+// factor left out of a WaveTerm or WaveGroup.
 enum class Trig : std::uint8_t {
+  None,
   One,
   SinQ,
   CosQ,
@@ -115,6 +130,30 @@ enum class Trig : std::uint8_t {
   Cos2Chi,
   Sin3Chi,
   Cos3Chi,
+  SinH,
+  CosH,
+  Sin2H,
+  Cos2H,
+  SinEta,
+  CosEta,
+  Sin4Eta,
+  SinTheta,
+  CosTheta,
+  Sin2Theta,
+  Cos2Theta,
+  Sin3Theta,
+  Cos3Theta,
+  Cos4Theta,
+  SinS,
+  CosS,
+  Sin2S,
+  Cos2S,
+  SinG,
+  CosG,
+  SinSPlusEta,     // sin(S + eta)
+  CosSPlusEta,     // cos(S + eta)
+  Cos2SPlusEta,    // cos(2 S + eta)
+  Sin3ThetaPlusS,  // sin(3 theta + S)
   Count
 };
 
@@ -381,41 +420,6 @@ static_assert(std::size(kSaturnS3) == 17);
 static_assert(std::size(kSaturnS4) == 36);
 static_assert(std::size(kSaturnS5) == 6);
 
-// Sines and cosines of Uranus's and Neptune's arguments. Both use H = 2 G - S and W; zeta, eta
-// and theta are the planet's own: Uranus S - P, S - Q, G - S; Neptune G - P, G - Q, G - S.
-// None marks an unused factor of a WaveTerm or WaveGroup.
-enum class Wave : std::uint8_t {
-  None,
-  SinH,
-  CosH,
-  Sin2H,
-  Cos2H,
-  SinW,
-  SinZeta,
-  CosZeta,
-  SinEta,
-  CosEta,
-  Sin4Eta,
-  SinTheta,
-  CosTheta,
-  Sin2Theta,
-  Cos2Theta,
-  Sin3Theta,
-  Cos3Theta,
-  Cos4Theta,
-  SinS,
-  CosS,
-  Sin2S,
-  Cos2S,
-  SinG,
-  CosG,
-  SinSPlusEta,     // sin(S + eta)
-  CosSPlusEta,     // cos(S + eta)
-  Cos2SPlusEta,    // cos(2 S + eta)
-  Sin3ThetaPlusS,  // sin(3 theta + S)
-  Count
-};
-
 // How a WaveTerm's coefficient is formed: None, the term is a (or a * b) alone; Minus, it is -a;
 // Constant c0; Linear c0 + c1 v; Quadratic (c0 + c1 v) + c2 v^2.
 enum class Coefficient : std::uint8_t { None, Minus, Constant, Linear, Quadratic };
@@ -426,8 +430,8 @@ struct WaveTerm {
   double c0;
   double c1;
   double c2;
-  Wave a;
-  Wave b;
+  Trig a;
+  Trig b;
 };
 
 enum class Sign : std::uint8_t { Plus, Minus };
@@ -436,7 +440,7 @@ enum class Sign : std::uint8_t { Plus, Minus };
 // subtracted from the running sum.
 struct WaveGroup {
   std::span<const WaveTerm> inner;
-  Wave w;
+  Trig w;
   double c;
   Sign sign;
 };
@@ -445,137 +449,137 @@ struct WaveGroup {
 // Uranus, mean longitude, degrees.
 inline constexpr WaveTerm kUranusMeanLongitude[] = {
   // kind                  c0          c1         c2  a            b
-  { Coefficient::Linear,    0.864319, -0.001583,  0,  Wave::SinH,  Wave::None },
-  { Coefficient::Linear,    0.082222, -0.006833,  0,  Wave::CosH,  Wave::None },
-  { Coefficient::Constant,  0.036017,  0,         0,  Wave::Sin2H, Wave::None },
-  { Coefficient::Constant, -0.003019,  0,         0,  Wave::Cos2H, Wave::None },
-  { Coefficient::Constant,  0.008122,  0,         0,  Wave::SinW,  Wave::None },
+  { Coefficient::Linear,    0.864319, -0.001583,  0,  Trig::SinH,  Trig::None },
+  { Coefficient::Linear,    0.082222, -0.006833,  0,  Trig::CosH,  Trig::None },
+  { Coefficient::Constant,  0.036017,  0,         0,  Trig::Sin2H, Trig::None },
+  { Coefficient::Constant, -0.003019,  0,         0,  Trig::Cos2H, Trig::None },
+  { Coefficient::Constant,  0.008122,  0,         0,  Trig::SinW,  Trig::None },
 };
 // Uranus, the q of the mean anomaly, degrees.
 inline constexpr WaveTerm kUranusAnomaly[] = {
-  { Coefficient::Constant,  0.120303,  0,         0,  Wave::SinH,  Wave::None },
-  { Coefficient::Constant,  0.006197,  0,         0,  Wave::Sin2H, Wave::None },
-  { Coefficient::Linear,    0.019472, -0.000947,  0,  Wave::CosH,  Wave::None },
+  { Coefficient::Constant,  0.120303,  0,         0,  Trig::SinH,  Trig::None },
+  { Coefficient::Constant,  0.006197,  0,         0,  Trig::Sin2H, Trig::None },
+  { Coefficient::Linear,    0.019472, -0.000947,  0,  Trig::CosH,  Trig::None },
 };
 // Uranus, eccentricity, units of 1e-7.
 inline constexpr WaveTerm kUranusEccentricity[] = {
-  { Coefficient::Linear,   -3349,      163,       0,  Wave::SinH,  Wave::None },
-  { Coefficient::Constant,  20981,     0,         0,  Wave::CosH,  Wave::None },
-  { Coefficient::Constant,  1311,      0,         0,  Wave::Cos2H, Wave::None },
+  { Coefficient::Linear,   -3349,      163,       0,  Trig::SinH,  Trig::None },
+  { Coefficient::Constant,  20981,     0,         0,  Trig::CosH,  Trig::None },
+  { Coefficient::Constant,  1311,      0,         0,  Trig::Cos2H, Trig::None },
 };
 // Uranus, semi-major axis, astronomical units.
 inline constexpr WaveTerm kUranusSemiMajorAxis[] = {
-  { Coefficient::Constant, -0.003825,  0,         0,  Wave::CosH,  Wave::None },
+  { Coefficient::Constant, -0.003825,  0,         0,  Trig::CosH,  Trig::None },
 };
 // Uranus, heliocentric longitude, degrees.
 inline constexpr WaveTerm kUranusLongitude[] = {
-  { Coefficient::Linear,     0.010122, -0.000988,  0,         Wave::SinSPlusEta,    Wave::None },
-  { Coefficient::Quadratic, -0.038581,  0.002031, -0.00191,   Wave::CosSPlusEta,    Wave::None },
-  { Coefficient::Quadratic,  0.034964, -0.001038,  0.000868,  Wave::Cos2SPlusEta,   Wave::None },
-  { Coefficient::Constant,   0.005594,  0,         0,         Wave::Sin3ThetaPlusS, Wave::None },
-  { Coefficient::Constant,  -0.014808,  0,         0,         Wave::SinZeta,        Wave::None },
-  { Coefficient::Constant,  -0.005794,  0,         0,         Wave::SinEta,         Wave::None },
-  { Coefficient::Constant,   0.002347,  0,         0,         Wave::CosEta,         Wave::None },
-  { Coefficient::Constant,   0.009872,  0,         0,         Wave::SinTheta,       Wave::None },
-  { Coefficient::Constant,   0.008803,  0,         0,         Wave::Sin2Theta,      Wave::None },
-  { Coefficient::Constant,  -0.004308,  0,         0,         Wave::Sin3Theta,      Wave::None },
+  { Coefficient::Linear,     0.010122, -0.000988,  0,         Trig::SinSPlusEta,    Trig::None },
+  { Coefficient::Quadratic, -0.038581,  0.002031, -0.00191,   Trig::CosSPlusEta,    Trig::None },
+  { Coefficient::Quadratic,  0.034964, -0.001038,  0.000868,  Trig::Cos2SPlusEta,   Trig::None },
+  { Coefficient::Constant,   0.005594,  0,         0,         Trig::Sin3ThetaPlusS, Trig::None },
+  { Coefficient::Constant,  -0.014808,  0,         0,         Trig::SinZeta,        Trig::None },
+  { Coefficient::Constant,  -0.005794,  0,         0,         Trig::SinEta,         Trig::None },
+  { Coefficient::Constant,   0.002347,  0,         0,         Trig::CosEta,         Trig::None },
+  { Coefficient::Constant,   0.009872,  0,         0,         Trig::SinTheta,       Trig::None },
+  { Coefficient::Constant,   0.008803,  0,         0,         Trig::Sin2Theta,      Trig::None },
+  { Coefficient::Constant,  -0.004308,  0,         0,         Trig::Sin3Theta,      Trig::None },
 };
 // Uranus, heliocentric latitude, degrees: three brackets.
 inline constexpr WaveTerm kUranusLatitudeSinS[] = {
-  { Coefficient::Constant,   0.000458,  0,  0,  Wave::SinEta,     Wave::None },
-  { Coefficient::Constant,  -0.000642,  0,  0,  Wave::CosEta,     Wave::None },
-  { Coefficient::Constant,  -0.000517,  0,  0,  Wave::Cos4Theta,  Wave::None },
+  { Coefficient::Constant,   0.000458,  0,  0,  Trig::SinEta,     Trig::None },
+  { Coefficient::Constant,  -0.000642,  0,  0,  Trig::CosEta,     Trig::None },
+  { Coefficient::Constant,  -0.000517,  0,  0,  Trig::Cos4Theta,  Trig::None },
 };
 inline constexpr WaveTerm kUranusLatitudeCosS[] = {
-  { Coefficient::Constant,   0.000347,  0,  0,  Wave::SinEta,     Wave::None },
-  { Coefficient::Constant,   0.000853,  0,  0,  Wave::CosEta,     Wave::None },
-  { Coefficient::Constant,   0.000517,  0,  0,  Wave::Sin4Eta,    Wave::None },
+  { Coefficient::Constant,   0.000347,  0,  0,  Trig::SinEta,     Trig::None },
+  { Coefficient::Constant,   0.000853,  0,  0,  Trig::CosEta,     Trig::None },
+  { Coefficient::Constant,   0.000517,  0,  0,  Trig::Sin4Eta,    Trig::None },
 };
 inline constexpr WaveTerm kUranusLatitude2S[] = {
-  { Coefficient::None,       0,         0,  0,  Wave::Cos2Theta,  Wave::Sin2S },
-  { Coefficient::None,       0,         0,  0,  Wave::Sin2Theta,  Wave::Cos2S },
+  { Coefficient::None,       0,         0,  0,  Trig::Cos2Theta,  Trig::Sin2S },
+  { Coefficient::None,       0,         0,  0,  Trig::Sin2Theta,  Trig::Cos2S },
 };
 inline constexpr WaveGroup kUranusLatitude[] = {
   // inner                  w           c         sign
-  { kUranusLatitudeSinS,    Wave::SinS, 0,        Sign::Plus  },
-  { kUranusLatitudeCosS,    Wave::CosS, 0,        Sign::Minus },
-  { kUranusLatitude2S,      Wave::None, 0.000403, Sign::Plus  },
+  { kUranusLatitudeSinS,    Trig::SinS, 0,        Sign::Plus  },
+  { kUranusLatitudeCosS,    Trig::CosS, 0,        Sign::Minus },
+  { kUranusLatitude2S,      Trig::None, 0.000403, Sign::Plus  },
 };
 // Uranus, radius vector, units of 1e-6 astronomical units: the plain terms, then three brackets.
 inline constexpr WaveTerm kUranusRadius[] = {
-  { Coefficient::Constant,   4985,   0,  0,  Wave::CosZeta,    Wave::None },
-  { Coefficient::Constant,  -25948,  0,  0,  Wave::None,       Wave::None },
-  { Coefficient::Constant,  -1230,   0,  0,  Wave::CosS,       Wave::None },
-  { Coefficient::Constant,   3354,   0,  0,  Wave::CosEta,     Wave::None },
-  { Coefficient::Constant,   904,    0,  0,  Wave::Cos2Theta,  Wave::None },
+  { Coefficient::Constant,   4985,   0,  0,  Trig::CosZeta,    Trig::None },
+  { Coefficient::Constant,  -25948,  0,  0,  Trig::None,       Trig::None },
+  { Coefficient::Constant,  -1230,   0,  0,  Trig::CosS,       Trig::None },
+  { Coefficient::Constant,   3354,   0,  0,  Trig::CosEta,     Trig::None },
+  { Coefficient::Constant,   904,    0,  0,  Trig::Cos2Theta,  Trig::None },
 };
 inline constexpr WaveTerm kUranusRadiusTheta[] = {
-  { Coefficient::None,       0,      0,  0,  Wave::CosTheta,   Wave::None },
-  { Coefficient::Minus,      0,      0,  0,  Wave::Cos3Theta,  Wave::None },
+  { Coefficient::None,       0,      0,  0,  Trig::CosTheta,   Trig::None },
+  { Coefficient::Minus,      0,      0,  0,  Trig::Cos3Theta,  Trig::None },
 };
 inline constexpr WaveTerm kUranusRadiusSinEta[] = {
-  { Coefficient::Constant,   5795,   0,  0,  Wave::CosS,       Wave::None },
-  { Coefficient::Constant,  -1165,   0,  0,  Wave::SinS,       Wave::None },
-  { Coefficient::Constant,   1388,   0,  0,  Wave::Cos2S,      Wave::None },
+  { Coefficient::Constant,   5795,   0,  0,  Trig::CosS,       Trig::None },
+  { Coefficient::Constant,  -1165,   0,  0,  Trig::SinS,       Trig::None },
+  { Coefficient::Constant,   1388,   0,  0,  Trig::Cos2S,      Trig::None },
 };
 inline constexpr WaveTerm kUranusRadiusCosEta[] = {
-  { Coefficient::Constant,   1351,   0,  0,  Wave::CosS,       Wave::None },
-  { Coefficient::Constant,   5702,   0,  0,  Wave::SinS,       Wave::None },
-  { Coefficient::Constant,   1388,   0,  0,  Wave::Sin2S,      Wave::None },
+  { Coefficient::Constant,   1351,   0,  0,  Trig::CosS,       Trig::None },
+  { Coefficient::Constant,   5702,   0,  0,  Trig::SinS,       Trig::None },
+  { Coefficient::Constant,   1388,   0,  0,  Trig::Sin2S,      Trig::None },
 };
 inline constexpr WaveGroup kUranusRadiusBrackets[] = {
   // inner                  w             c    sign
-  { kUranusRadiusTheta,     Wave::None,   894, Sign::Plus },
-  { kUranusRadiusSinEta,    Wave::SinEta, 0,   Sign::Plus },
-  { kUranusRadiusCosEta,    Wave::CosEta, 0,   Sign::Plus },
+  { kUranusRadiusTheta,     Trig::None,   894, Sign::Plus },
+  { kUranusRadiusSinEta,    Trig::SinEta, 0,   Sign::Plus },
+  { kUranusRadiusCosEta,    Trig::CosEta, 0,   Sign::Plus },
 };
 // Neptune, mean longitude, degrees.
 inline constexpr WaveTerm kNeptuneMeanLongitude[] = {
   // kind                  c0          c1         c2  a            b
-  { Coefficient::Linear,   -0.589833,  0.001089,  0,  Wave::SinH,  Wave::None },
-  { Coefficient::Linear,   -0.056094,  0.004658,  0,  Wave::CosH,  Wave::None },
-  { Coefficient::Constant, -0.024286,  0,         0,  Wave::Sin2H, Wave::None },
+  { Coefficient::Linear,   -0.589833,  0.001089,  0,  Trig::SinH,  Trig::None },
+  { Coefficient::Linear,   -0.056094,  0.004658,  0,  Trig::CosH,  Trig::None },
+  { Coefficient::Constant, -0.024286,  0,         0,  Trig::Sin2H, Trig::None },
 };
 // Neptune, the q of the mean anomaly, degrees.
 inline constexpr WaveTerm kNeptuneAnomaly[] = {
-  { Coefficient::Constant,  0.024039,  0,         0,  Wave::SinH,  Wave::None },
-  { Coefficient::Constant, -0.025303,  0,         0,  Wave::CosH,  Wave::None },
-  { Coefficient::Constant,  0.006206,  0,         0,  Wave::Sin2H, Wave::None },
-  { Coefficient::Constant, -0.005992,  0,         0,  Wave::Cos2H, Wave::None },
+  { Coefficient::Constant,  0.024039,  0,         0,  Trig::SinH,  Trig::None },
+  { Coefficient::Constant, -0.025303,  0,         0,  Trig::CosH,  Trig::None },
+  { Coefficient::Constant,  0.006206,  0,         0,  Trig::Sin2H, Trig::None },
+  { Coefficient::Constant, -0.005992,  0,         0,  Trig::Cos2H, Trig::None },
 };
 // Neptune, eccentricity, units of 1e-7.
 inline constexpr WaveTerm kNeptuneEccentricity[] = {
-  { Coefficient::Constant,  4389,      0,         0,  Wave::SinH,  Wave::None },
-  { Coefficient::Constant,  1129,      0,         0,  Wave::Sin2H, Wave::None },
-  { Coefficient::Constant,  4262,      0,         0,  Wave::CosH,  Wave::None },
-  { Coefficient::Constant,  1089,      0,         0,  Wave::Cos2H, Wave::None },
+  { Coefficient::Constant,  4389,      0,         0,  Trig::SinH,  Trig::None },
+  { Coefficient::Constant,  1129,      0,         0,  Trig::Sin2H, Trig::None },
+  { Coefficient::Constant,  4262,      0,         0,  Trig::CosH,  Trig::None },
+  { Coefficient::Constant,  1089,      0,         0,  Trig::Cos2H, Trig::None },
 };
 // Neptune, semi-major axis, units of 1e-6 astronomical units.
 inline constexpr WaveTerm kNeptuneSemiMajorAxis[] = {
-  { Coefficient::Constant,  8189,      0,         0,  Wave::CosH,  Wave::None },
-  { Coefficient::Constant, -817,       0,         0,  Wave::SinH,  Wave::None },
-  { Coefficient::Constant,  781,       0,         0,  Wave::Cos2H, Wave::None },
+  { Coefficient::Constant,  8189,      0,         0,  Trig::CosH,  Trig::None },
+  { Coefficient::Constant, -817,       0,         0,  Trig::SinH,  Trig::None },
+  { Coefficient::Constant,  781,       0,         0,  Trig::Cos2H, Trig::None },
 };
 // Neptune, heliocentric longitude, degrees.
 inline constexpr WaveTerm kNeptuneLongitude[] = {
-  { Coefficient::Constant, -0.009556,  0,         0,  Wave::SinZeta,   Wave::None },
-  { Coefficient::Constant, -0.005178,  0,         0,  Wave::SinEta,    Wave::None },
-  { Coefficient::Constant,  0.002572,  0,         0,  Wave::Sin2Theta, Wave::None },
-  { Coefficient::Constant, -0.002972,  0,         0,  Wave::Cos2Theta, Wave::SinG },
-  { Coefficient::Constant, -0.002833,  0,         0,  Wave::Sin2Theta, Wave::CosG },
+  { Coefficient::Constant, -0.009556,  0,         0,  Trig::SinZeta,   Trig::None },
+  { Coefficient::Constant, -0.005178,  0,         0,  Trig::SinEta,    Trig::None },
+  { Coefficient::Constant,  0.002572,  0,         0,  Trig::Sin2Theta, Trig::None },
+  { Coefficient::Constant, -0.002972,  0,         0,  Trig::Cos2Theta, Trig::SinG },
+  { Coefficient::Constant, -0.002833,  0,         0,  Trig::Sin2Theta, Trig::CosG },
 };
 // Neptune, heliocentric latitude, degrees.
 inline constexpr WaveTerm kNeptuneLatitude[] = {
-  { Coefficient::Constant,  0.000336,  0,         0,  Wave::Cos2Theta, Wave::SinG },
-  { Coefficient::Constant,  0.000364,  0,         0,  Wave::Sin2Theta, Wave::CosG },
+  { Coefficient::Constant,  0.000336,  0,         0,  Trig::Cos2Theta, Trig::SinG },
+  { Coefficient::Constant,  0.000364,  0,         0,  Trig::Sin2Theta, Trig::CosG },
 };
 // Neptune, radius vector, units of 1e-6 astronomical units.
 inline constexpr WaveTerm kNeptuneRadius[] = {
-  { Coefficient::Constant,  4992,      0,         0,  Wave::CosZeta,   Wave::None },
-  { Coefficient::Constant, -40596,     0,         0,  Wave::None,      Wave::None },
-  { Coefficient::Constant,  2744,      0,         0,  Wave::CosEta,    Wave::None },
-  { Coefficient::Constant,  2044,      0,         0,  Wave::CosTheta,  Wave::None },
-  { Coefficient::Constant,  1051,      0,         0,  Wave::Cos2Theta, Wave::None },
+  { Coefficient::Constant,  4992,      0,         0,  Trig::CosZeta,   Trig::None },
+  { Coefficient::Constant, -40596,     0,         0,  Trig::None,      Trig::None },
+  { Coefficient::Constant,  2744,      0,         0,  Trig::CosEta,    Trig::None },
+  { Coefficient::Constant,  2044,      0,         0,  Trig::CosTheta,  Trig::None },
+  { Coefficient::Constant,  1051,      0,         0,  Trig::Cos2Theta, Trig::None },
 };
 // clang-format on
 static_assert(std::size(kUranusMeanLongitude) == 5);

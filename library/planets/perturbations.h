@@ -24,10 +24,12 @@ constexpr bool PerturbationsFollowAnomalies(Planet planet) noexcept {
 }
 
 // Corrections for planet `planet` in one pass.
-//   Given:     planet  (Pluto gets none); T  centuries from
-//              1900 January 0.5; m  the pass's mean anomalies M1..M8, radians, not reduced;
-//              ME  the Earth's mean anomaly, radians, not reduced; e  the planet's eccentricity
-//              from the element table (Jupiter to Neptune divide by it)
+//   Given:     planet  (Pluto gets none); T  centuries from 1900 January 0.5
+//              m  the pass's mean anomalies of the planets 1..8, radians, not reduced
+//              ME  the Earth's mean anomaly, radians, not reduced (the arguments of Mercury to
+//              Mars name both, as in 3 m[Jupiter] - 8 m[Mars] + 4 m[Earth])
+//              e  the planet's eccentricity from the element table (Jupiter to Neptune divide
+//              by it)
 //   Returned:  the seven corrections
 Perturbations ComputePerturbations(Planet planet, double T, const MeanAnomalies& m, double ME,
                                    double e) noexcept;

@@ -5,7 +5,6 @@
 
 #include "library/core/constants.h"
 #include "library/core/numeric.h"
-#include "library/core/result_texts.h"
 #include "library/core/runtime_error.h"
 #include "library/ephemeris/context.h"
 #include "library/ephemeris/ecliptic_equatorial.h"
@@ -15,9 +14,10 @@
 #include "library/timecoord/greenwich_time.h"
 
 namespace nuvari {
-PlanetEphemeris CalcPlanets(double Pie, const LocalInstant& local, double Ptz, std::int16_t IP) {
+void CalcPlanets(double Pie, const Observer& observer, const LocalInstant& local, std::int16_t IP,
+                 PlanetResults& results) {
   // The Greenwich instant of the local date and time; the system clock is never used here.
-  const double D = GreenwichInstantOf(local, Ptz).day_number;
+  const double D = GreenwichInstantOf(local, observer.zone).day_number;
   const double T = D / kDaysPerCentury;
   // The whole file is read and closed before anything is computed or written.
   const ElementTable table = ReadElementTable(T);
@@ -30,13 +30,13 @@ PlanetEphemeris CalcPlanets(double Pie, const LocalInstant& local, double Ptz, s
   const auto planet = static_cast<Planet>(IP);
   const PlanetPosition position = ComputePlanetPosition(Pie, D, planet, table);
 
-  PlanetEphemeris result{};
-  result.heliocentric_longitude = position.l1;
-  result.heliocentric_latitude = position.psi1;
-  result.radius_vector = RoundToDecimals(position.r1, 5);
-  result.geocentric_longitude = position.lambda;
-  result.geocentric_latitude = position.beta;
-  result.earth_distance = RoundToDecimals(position.delta1, 5);
+  PlanetPlace place{};
+  place.heliocentric_longitude = CalcDegrees(position.l1);
+  place.heliocentric_latitude = CalcDegrees(position.psi1);
+  place.radius_vector = RoundToDecimals(position.r1, 5);
+  place.geocentric_longitude = CalcDegrees(position.lambda);
+  place.geocentric_latitude = CalcDegrees(position.beta);
+  place.earth_distance = RoundToDecimals(position.delta1, 5);
 
   // Apparent place: nutation in longitude, then the annual aberration, with the latitude from
   // before its own correction in both steps.
@@ -49,19 +49,19 @@ PlanetEphemeris CalcPlanets(double Pie, const LocalInstant& local, double Ptz, s
   beta = beta - 0.000099387 * std::sin(x) * std::sin(beta_before);
 
   const EquatorialPosition equatorial = EclipticToEquatorial(context, lambda, beta);
-  result.ra = equatorial.alpha;
-  result.declination = equatorial.delta;
+  place.ra = CalcDegrees(equatorial.alpha / 15);
+  place.declination = CalcDegrees(equatorial.delta);
 
   const PlanetElements& elements = table.planet[static_cast<std::size_t>(IP)];
-  result.elongation =
+  place.elongation =
       RoundToDecimals(ElongationDegrees(equatorial.cos_beta, lambda, position.LE), 2);
-  result.angular_size = RoundToDecimals(AngularSizeArcSeconds(elements.theta0, position.delta), 1);
+  place.angular_size = RoundToDecimals(AngularSizeArcSeconds(elements.theta0, position.delta), 1);
   const double k = IlluminatedFraction(lambda, position.l_prime);
-  result.phase = RoundToDecimals(100 * k, 3);
+  place.phase = RoundToDecimals(100 * k, 3);
   const double i = PhaseAngle(position.r1, position.delta1, position.R);
-  result.magnitude =
+  place.magnitude =
       RoundToDecimals(VisualMagnitude(planet, position.r1, position.delta1, elements.v0, i, k), 4);
-  return result;
+  results.Place(place);
 }
 
 }  // namespace nuvari

@@ -4,7 +4,6 @@
 
 #include "library/core/constants.h"
 #include "library/core/numeric.h"
-#include "library/core/result_texts.h"
 #include "library/ephemeris/context.h"
 #include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/ephemeris/solar_position.h"
@@ -23,9 +22,7 @@ void CalcSun(double Pie, const Observer& observer, const LocalInstant& local,
   // The observer, east-positive.
   SunObserver sun_observer{};
   sun_observer.phi = CalcRadians(observer.latitude);
-  const double lon =
-      observer.direction == Direction::kWest ? -observer.longitude : observer.longitude;
-  sun_observer.lon_hours = lon / 15;
+  sun_observer.lon_hours = EastLongitude(observer) / 15;
   sun_observer.month = date.month;
   sun_observer.day = date.day;
   sun_observer.year = date.year;

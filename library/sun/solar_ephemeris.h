@@ -1,18 +1,10 @@
 #pragma once
 // The solar ephemeris method.
 #include "library/core/local_instant.h"
+#include "library/core/observer.h"
 #include "library/sun/sunrise.h"
 
 namespace nuvari {
-
-// The observer of an ephemeris call, as the caller gave it.
-struct Observer {
-  double latitude;   // degrees, north positive
-  double longitude;  // degrees, west when direction is kWest, else east
-  Direction direction;
-  double zone;  // hours added to the local time for Greenwich time (west positive)
-  ZoneTime zone_time;
-};
 
 // The Sun's place at the instant of the call, in the order the results are handed over.
 struct SunPlace {

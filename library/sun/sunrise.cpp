@@ -9,10 +9,10 @@
 #include "library/core/constants.h"
 #include "library/core/fields.h"
 #include "library/core/numeric.h"
-#include "library/core/result_texts.h"
 #include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/ephemeris/nutation.h"
 #include "library/ephemeris/solar_position.h"
+#include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/rise_set_geometry.h"
 #include "library/timecoord/sidereal_time.h"
 
@@ -71,8 +71,16 @@ SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserv
 ClockTime LocalClockTime(ClockTime ut, double Ptz, Direction direction, ZoneTime zone_time) {
   double h = ut.h;
   double m = ut.m;
-  if (direction == Direction::kWest) h = h - Ptz;
-  if (direction == Direction::kEast) h = 24 - Ptz + h;
+  ZoneParts zone{};
+  if (direction != Direction::kUnmarked && FractionalZoneInWholeMinutes(Ptz, zone)) {
+    // A zone of whole hours and minutes moves the minutes as well, so the hour stays whole.
+    h = direction == Direction::kWest ? h - zone.hours : 24 - zone.hours + h;
+    m = m - zone.minutes;
+    CarryMinutesIntoHour(m, h);
+  } else {
+    if (direction == Direction::kWest) h = h - Ptz;
+    if (direction == Direction::kEast) h = 24 - Ptz + h;
+  }
   if (zone_time == ZoneTime::kDaylight) h = h + 1;
   h = ReduceOnce(h, 24);
   double s = WholeSeconds(ut.s);  // fails before any event time is written

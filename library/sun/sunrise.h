@@ -39,6 +39,9 @@ SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserv
 // Local clock time of an event from its universal time: the zone shift chosen by the direction
 // (kWest subtracts Ptz, kEast gives 24 - Ptz + h, unmarked no shift), one hour more for
 // kDaylight, seconds rounded halves to even with their carries, and the hour brought into 0..24.
+// A zone that is not a whole number of hours shifts the hour by its whole hours and the minutes
+// by its fraction to the nearest minute (FractionalZoneInWholeMinutes), the minutes carried into
+// the hour, so that the hour is a whole clock hour.
 //   Fails:     overflow for seconds that are not a number.
 ClockTime LocalClockTime(ClockTime ut, double Ptz, Direction direction, ZoneTime zone_time);
 

@@ -1,5 +1,6 @@
 #include "library/timecoord/greenwich_time.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "library/core/calendar.h"
@@ -26,10 +27,46 @@ void MoveDate(double days, LocalInstant& at, bool& flag) {
   at.day = dy;
 }
 
+// The Greenwich clock time in a zone of whole hours and minutes: the minutes move first and carry
+// into the hour, which then wraps once either way.
+void ShiftByZoneParts(const ZoneParts& zone, GreenwichTime& time) {
+  LocalInstant& at = time.at;
+  at.minute = at.minute + zone.minutes;
+  at.hour = at.hour + zone.hours;
+  CarryMinutesIntoHour(at.minute, at.hour);
+  if (at.hour >= 24) {
+    at.hour = at.hour - 24;
+    MoveDate(1, at, time.next_day);
+  } else if (at.hour < 0) {
+    at.hour = at.hour + 24;
+    MoveDate(-1, at, time.previous_day);
+  }
+}
+
 }  // namespace
+
+bool FractionalZone(double zone_hours, ZoneParts& parts) noexcept {
+  if (!std::isfinite(zone_hours) || std::fabs(zone_hours) >= 24) return false;
+  const double hours = std::trunc(zone_hours);
+  if (hours == zone_hours) return false;
+  parts.hours = hours;
+  parts.minutes = (zone_hours - hours) * 60;
+  return true;
+}
+
+bool FractionalZoneInWholeMinutes(double zone_hours, ZoneParts& parts) noexcept {
+  if (!FractionalZone(zone_hours, parts)) return false;
+  parts.minutes = std::round(parts.minutes);
+  return true;
+}
 
 void ShiftToGreenwich(double Ptz, GreenwichTime& time) {
   LocalInstant& at = time.at;
+  if (ZoneParts zone{}; FractionalZone(Ptz, zone)) {
+    ShiftByZoneParts(zone, time);
+    at.day = at.day + (at.minute / 60 + at.hour) / 24;
+    return;
+  }
   // The hour wraps once, so the date moves by at most one day.
   if (Ptz > 0) {
     at.hour = at.hour + Ptz;

@@ -10,6 +10,7 @@
 
 #include "library/core/constants.h"
 #include "library/core/numeric.h"
+#include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/sidereal_time.h"
 
 namespace nuvari {
@@ -38,8 +39,15 @@ void EventTime(double S, double Lng, const SiderealDate& date, double Ptz, ZoneT
   // Then universal time on the local date.
   const UniversalTimeOfDay ut = date.Of(g);
   // Universal hour to the local clock; the daylight hour counts only west of Greenwich.
+  const double zone = Ptz > 0 && zone_time != ZoneTime::kStandard ? Ptz - 1 : Ptz;
   double h = ut.h;
-  if (Ptz > 0) {
+  double m = ut.m;
+  if (ZoneParts parts{}; FractionalZoneInWholeMinutes(zone, parts)) {
+    // A zone of whole hours and minutes moves the minutes as well, so the hour stays whole.
+    h = h - parts.hours;
+    m = m - parts.minutes;
+    CarryMinutesIntoHour(m, h);
+  } else if (Ptz > 0) {
     h = zone_time == ZoneTime::kStandard ? h - Ptz : h - (Ptz - 1);
   } else {
     h = h - Ptz;
@@ -47,7 +55,7 @@ void EventTime(double S, double Lng, const SiderealDate& date, double Ptz, ZoneT
   if (h < 0) h = h + kDayHours;
   if (h >= kDayHours) h = h - kDayHours;
   hour = h;
-  minute = ut.m;
+  minute = m;
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ inline void RiseSetLongitudeHours(double& Lng) noexcept {
 struct FixedRiseSet {
   RiseSetStatus status;
   // Produced only when status is kRisesAndSets: local hours 0..24 (before any rounding) and
-  // minutes; the seconds are dropped, not rounded into the minutes.
+  // minutes; the seconds are dropped, not rounded into the minutes. A zone that is not a whole
+  // number of hours moves the minutes by its fraction, to the nearest minute, and the hour by its
+  // whole hours, so that the hour is whole.
   double rise_hour, rise_minute;
   double set_hour, set_minute;
 };

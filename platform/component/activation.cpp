@@ -1,6 +1,7 @@
 #include "platform/component/activation.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -298,6 +299,27 @@ HResult Contents(std::shared_ptr<const RegistryContents>* out) {
   *out = std::move(contents);
   return kOk;
 }
+
+// A fork copies only the thread that calls it, so a lock that another thread held at that moment
+// would stay held in the child for ever. Every lock of the layer is therefore taken before a fork,
+// in this order, and given back in the parent and in the child. The libraries' lock comes first
+// because a library's constructor or destructor runs under it and may create objects or
+// register a class; the other two are taken under nothing else. Holding the libraries' lock also
+// keeps the fork out of the loading and unloading of the libraries that activation keeps.
+void TakeLocksBeforeFork() noexcept {
+  LibrariesLock().lock();
+  detail::StoreWriteLock().lock();
+  StoreLock().lock();
+}
+
+void GiveLocksBackAfterFork() noexcept {
+  StoreLock().unlock();
+  detail::StoreWriteLock().unlock();
+  LibrariesLock().unlock();
+}
+
+[[maybe_unused]] const bool fork_handlers_registered =
+    ::pthread_atfork(TakeLocksBeforeFork, GiveLocksBackAfterFork, GiveLocksBackAfterFork) == 0;
 
 }  // namespace
 

@@ -12,7 +12,9 @@
 // The class is looked up in the registration store (registry.h); its library file is loaded once
 // per path and asked through DllGetClassObject for the class object, which creates the instance.
 // FreeUnusedLibraries unloads the libraries whose DllCanUnloadNow agrees. Every function here may
-// be called from any thread at any time.
+// be called from any thread at any time, in the child of a fork too: the layer takes its locks
+// around every fork (so a fork waits for a store update under way in the process), and the child
+// finds them free whatever the other threads were doing.
 #include <atomic>
 #include <cstdint>
 #include <string>

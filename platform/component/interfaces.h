@@ -14,9 +14,11 @@
 #include "platform/component/guid.h"
 #include "platform/component/hresult.h"
 #include "platform/component/text.h"
-#include "platform/component/variant.h"
+#include "platform/component/var_type.h"
 
 namespace component {
+
+struct Variant;  // variant.h: a variant holds Dispatch references, so it stands on this header
 
 struct Unknown {
   static constexpr Guid kIid = GuidLiteral("{5A1E0001-7C3B-4E2A-9D51-0B7F3C9E2A10}");

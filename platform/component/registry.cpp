@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 
@@ -368,6 +369,7 @@ HResult UpdateStore(Change change) noexcept {
     // The lock sits beside the file that is replaced, so writers that name the store through
     // different links exclude each other. Closing it releases the lock.
     const std::string lock_path = store.target + ".lock";
+    const std::lock_guard<std::mutex> writing(detail::StoreWriteLock());  // outlives `lock`
     const FileCloser lock{
         ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600)};
     if (lock.fd < 0) {
@@ -402,6 +404,11 @@ HResult UpdateStore(Change change) noexcept {
 
 std::uint64_t detail::StoreWrites() noexcept {
   return store_writes.load(std::memory_order_acquire);
+}
+
+std::mutex& detail::StoreWriteLock() noexcept {
+  static std::mutex lock;
+  return lock;
 }
 
 const ClassRecord* RegistryContents::FindClass(const Guid& class_id) const noexcept {
@@ -639,6 +646,37 @@ HResult UnregisterClass(const Guid& class_id, const Guid& type_library_id) noexc
     std::erase_if(c.type_libraries,
                   [&](const TypeLibraryRecord& r) { return r.id == type_library_id; });
   });
+}
+
+HResult UnregisterLibraryFile(std::string_view library_path,
+                              std::size_t* removed_classes) noexcept {
+  if (removed_classes != nullptr) *removed_classes = 0;
+  try {
+    if (!IsStorablePath(library_path)) {
+      return Fail(kInvalidArgument, "cannot unregister the library file \"" +
+                                        std::string(library_path.substr(0, 256)) +
+                                        "\": give its absolute path, as the store records it");
+    }
+    std::size_t removed = 0;
+    const HResult hr = UpdateStore([&](RegistryContents& c) {
+      std::vector<Guid> gone;
+      for (const ClassRecord& r : c.classes) {
+        if (r.library_path == library_path) gone.push_back(r.class_id);
+      }
+      std::erase_if(c.classes,
+                    [&](const ClassRecord& r) { return r.library_path == library_path; });
+      std::erase_if(c.prog_ids, [&](const ProgIdRecord& r) {
+        return std::find(gone.begin(), gone.end(), r.class_id) != gone.end();
+      });
+      std::erase_if(c.type_libraries,
+                    [&](const TypeLibraryRecord& r) { return r.library_path == library_path; });
+      removed = gone.size();
+    });
+    if (Succeeded(hr) && removed_classes != nullptr) *removed_classes = removed;
+    return hr;
+  } catch (const std::bad_alloc&) {
+    return Fail(kOutOfMemory, "out of memory");
+  }
 }
 
 }  // namespace component

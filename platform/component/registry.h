@@ -118,5 +118,13 @@ HResult RegisterClass(const ClassRecord& record, const TypeLibraryRecord& type_l
 // Removes the class, the programmatic identifiers that name it and its type library. Removing
 // what is not there succeeds.
 HResult UnregisterClass(const Guid& class_id, const Guid& type_library_id) noexcept;
+// Removes what the store records of the library file at `library_path`, without loading it:
+// the classes whose library it is, the programmatic identifiers that name those classes, and
+// the type libraries read from it. For a library that is gone or no longer loads, whose own
+// DllUnregisterServer cannot run. *removed_classes, when given, counts the classes removed.
+// The path must be absolute, as the store records it (kInvalidArgument); removing what is not
+// there succeeds.
+HResult UnregisterLibraryFile(std::string_view library_path,
+                              std::size_t* removed_classes = nullptr) noexcept;
 
 }  // namespace component

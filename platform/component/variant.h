@@ -6,6 +6,7 @@
 
 #include "platform/component/hresult.h"
 #include "platform/component/text.h"
+#include "platform/component/var_type.h"
 
 namespace component {
 
@@ -15,17 +16,6 @@ struct Dispatch;
 using Bool16 = std::int16_t;
 inline constexpr Bool16 kTrue16 = -1;
 inline constexpr Bool16 kFalse16 = 0;
-
-enum class VarType : std::uint16_t {
-  kEmpty = 0,
-  kInt16 = 1,
-  kFloat = 2,
-  kDouble = 3,
-  kBool = 4,
-  kText = 5,
-  kObject = 6,
-  kError = 7,
-};
 
 // The name of a type as type descriptions and tools write it ("double", "int16", ...).
 std::string_view VarTypeName(VarType type) noexcept;

@@ -161,7 +161,10 @@ void InitialiseTclOnce() {
 
 }  // namespace
 
-Application* Application::current_ = nullptr;
+const Application*& Application::CurrentSlot() noexcept {
+  static const Application* current = nullptr;
+  return current;
+}
 
 struct Application::Timer {
   Application* owner = nullptr;
@@ -188,7 +191,7 @@ struct Application::Timer {
 };
 
 Application::Application(std::string_view name) {
-  if (current_ != nullptr) throw Error("a window application is already open");
+  if (CurrentSlot() != nullptr) throw Error("a window application is already open");
   InitialiseTclOnce();
   interp_ = Tcl_CreateInterp();
   const std::string program(name);
@@ -215,7 +218,7 @@ Application::Application(std::string_view name) {
     interp_ = nullptr;
     throw Error("the window layer could not start: " + reason);
   }
-  current_ = this;
+  CurrentSlot() = this;
   try {
     Call({"wm", "withdraw", "."});
     double per_inch = 96.0;
@@ -230,7 +233,7 @@ Application::Application(std::string_view name) {
   } catch (...) {
     Tcl_DeleteInterp(interp_);
     interp_ = nullptr;
-    current_ = nullptr;
+    CurrentSlot() = nullptr;
     throw;
   }
 }
@@ -242,7 +245,7 @@ Application::~Application() {
     Tcl_DeleteInterp(interp_);
     interp_ = nullptr;
   }
-  current_ = nullptr;
+  CurrentSlot() = nullptr;
 }
 
 void Application::DropTimers() noexcept {

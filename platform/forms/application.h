@@ -72,7 +72,7 @@ class Application {
   void RemoveCommand(const std::string& name) noexcept;
 
   // The Application alive now, or null.
-  static Application* Current() noexcept { return current_; }
+  static const Application* Current() noexcept { return CurrentSlot(); }
 
  private:
   struct Timer;
@@ -81,7 +81,8 @@ class Application {
   Tcl_Interp* interp_ = nullptr;
   int dots_per_inch_ = 96;
   Timer* timers_ = nullptr;  // pending After tasks, in a list of their own
-  static Application* current_;
+  // The one open application, or null.
+  static const Application*& CurrentSlot() noexcept;
 };
 
 }  // namespace forms

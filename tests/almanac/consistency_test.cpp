@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,6 +92,24 @@ almanac::Position PositionAt(const almanac::Almanac& a, almanac::Body body, doub
   return a.PositionOf(body, almanac::Instant{duration<double>{ut}});
 }
 
+class MoonPlaceOnly final : public nuvari::MoonResults {
+ public:
+  void Place(const nuvari::MoonPlace& p) override { place = p; }
+  void NoRiseOrSet() override {}
+  void Events(const nuvari::MoonEvents&) override {}
+  nuvari::MoonPlace place{};
+};
+
+class PlanetPlaceOnly final : public nuvari::PlanetResults {
+ public:
+  void Place(const nuvari::PlanetPlace& p) override { place = p; }
+  nuvari::PlanetPlace place{};
+};
+
+// At the equator on the Greenwich meridian, in universal time: the place takes nothing else.
+constexpr nuvari::Observer kGreenwich{0, 0, nuvari::Direction::kEast, 0,
+                                      nuvari::ZoneTime::kStandard};
+
 class SunPlaceOnly final : public nuvari::SunResults {
  public:
   void Place(const nuvari::SunPlace& p) override { place = p; }
@@ -103,7 +122,7 @@ class SunPlaceOnly final : public nuvari::SunResults {
 
 TEST(Consistency, SunIsCalcSunAtTheDynamicalInstant) {
   const almanac::Almanac a;
-  const nuvari::Observer observer{0, 0, nuvari::Direction::kEast, 0, nuvari::ZoneTime::kStandard};
+  const nuvari::Observer& observer = kGreenwich;
   for (const double ut : Instants(1)) {
     const nuvari::LocalInstant local = TheoryInstant(ut);
     SunPlaceOnly method;
@@ -125,9 +144,9 @@ TEST(Consistency, MoonIsCalcMoonAtTheDynamicalInstant) {
   const almanac::Almanac a;
   for (const double ut : Instants(2)) {
     const nuvari::LocalInstant local = TheoryInstant(ut);
-    double longitude = 0;
-    const nuvari::MoonEphemeris method =
-        nuvari::CalcMoon(kPie, local, longitude, 0, 0, nuvari::Direction::kEast);
+    MoonPlaceOnly results;
+    nuvari::CalcMoon(kPie, kGreenwich, local, results);
+    const nuvari::MoonPlace& method = results.place;
     const almanac::Position p = PositionAt(a, almanac::Body::kMoon, ut);
     ASSERT_PRED_FORMAT2(SameBits, p.ecliptic_longitude_deg, Degrees360(method.longitude)) << ut;
     ASSERT_PRED_FORMAT2(SameBits, p.ecliptic_latitude_deg, method.latitude) << ut;
@@ -149,6 +168,15 @@ TEST(Consistency, MoonIsCalcMoonAtTheDynamicalInstant) {
   }
 }
 
+}  // namespace
+
+// The planets' cases by name in the test listing.
+namespace nuvari::almanac {
+void PrintTo(Body body, std::ostream* out) { *out << NameOf(body); }
+}  // namespace nuvari::almanac
+
+namespace {
+
 class PlanetConsistency : public ::testing::TestWithParam<almanac::Body> {
  protected:
   void SetUp() override {
@@ -165,10 +193,12 @@ TEST_P(PlanetConsistency, IsCalcPlanetsAtTheDynamicalInstant) {
   const auto IP = static_cast<std::int16_t>(static_cast<int>(body) - 1);
   for (const double ut : Instants(10 + static_cast<unsigned>(body))) {
     const nuvari::LocalInstant local = TheoryInstant(ut);
-    const nuvari::PlanetEphemeris method = nuvari::CalcPlanets(kPie, local, 0, IP);
+    PlanetPlaceOnly results;
+    nuvari::CalcPlanets(kPie, kGreenwich, local, IP, results);
+    const nuvari::PlanetPlace& method = results.place;
     const almanac::Position p = PositionAt(a, body, ut);
-    ASSERT_PRED_FORMAT2(SameBits, p.ra_hours, nuvari::CalcDegrees(method.ra / 15)) << ut;
-    ASSERT_PRED_FORMAT2(SameBits, p.dec_deg, nuvari::CalcDegrees(method.declination)) << ut;
+    ASSERT_PRED_FORMAT2(SameBits, p.ra_hours, method.ra) << ut;
+    ASSERT_PRED_FORMAT2(SameBits, p.dec_deg, method.declination) << ut;
     ASSERT_PRED_FORMAT2(SameBits, nuvari::RoundToDecimals(p.distance_au, 5), method.earth_distance)
         << ut;
     ASSERT_PRED_FORMAT2(SameBits, nuvari::RoundToDecimals(p.elongation_deg, 2), method.elongation)
@@ -178,12 +208,9 @@ TEST_P(PlanetConsistency, IsCalcPlanetsAtTheDynamicalInstant) {
         << ut;
     ASSERT_PRED_FORMAT2(SameBits, nuvari::RoundToDecimals(p.magnitude, 4), method.magnitude) << ut;
     ASSERT_NEAR(p.angular_diameter_deg * 3600, method.angular_size, 0.05 + 1e-9) << ut;
-    ASSERT_PRED_FORMAT2(SameBits, p.heliocentric_longitude_deg,
-                        nuvari::CalcDegrees(method.heliocentric_longitude))
+    ASSERT_PRED_FORMAT2(SameBits, p.heliocentric_longitude_deg, method.heliocentric_longitude)
         << ut;
-    ASSERT_PRED_FORMAT2(SameBits, p.heliocentric_latitude_deg,
-                        nuvari::CalcDegrees(method.heliocentric_latitude))
-        << ut;
+    ASSERT_PRED_FORMAT2(SameBits, p.heliocentric_latitude_deg, method.heliocentric_latitude) << ut;
     ASSERT_PRED_FORMAT2(SameBits, nuvari::RoundToDecimals(p.radius_vector_au, 5),
                         method.radius_vector)
         << ut;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "nuvari/almanac.h"
@@ -48,6 +49,8 @@ const DayCase kDays[] = {
     {"TwelveHoursWest", 0.19, -176.48, "Etc/GMT+12", year{2027} / 1 / 1, hours{24},
      sys_days{year{2027} / 1 / 1} + hours{12}},
 };
+
+void PrintTo(const DayCase& c, std::ostream* out) { *out << c.name; }
 
 class LocalDayTest : public ::testing::TestWithParam<DayCase> {};
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "nuvari/almanac.h"
@@ -131,6 +132,8 @@ const BadInput kBadInputs[] = {
     {"ChartDeclination", [] { almanac::ChartsOf(1, 95); }, "95", "-90 to 90"},
     {"SiderealLongitude", [] { almanac::LocalSiderealHours(kWhen, 200); }, "200", "-180 to 180"},
 };
+
+void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
 
 class BadInputTest : public ::testing::TestWithParam<BadInput> {};
 

@@ -7,14 +7,17 @@
 #include <string>
 
 #include "tests/support/row_name.h"
+#include "tools/nuvari/messages.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using nuvari_cli::InputError;
 
-date::local_seconds LocalAt(int y, unsigned m, unsigned d, std::chrono::minutes t) {
-  return date::local_days{date::year{y} / date::month{m} / date::day{d}} + t;
+std::chrono::local_seconds LocalAt(int y, unsigned m, unsigned d, std::chrono::minutes t) {
+  return std::chrono::local_days{std::chrono::year{y} / std::chrono::month{m} /
+                                 std::chrono::day{d}} +
+         t;
 }
 
 struct WhenRow {
@@ -25,13 +28,16 @@ struct WhenRow {
   int minutes;  // -1: no time
 };
 
+void PrintTo(const WhenRow& row, std::ostream* out) { *out << row.name; }
+
 class ReadWhenTest : public ::testing::TestWithParam<WhenRow> {};
 
 TEST_P(ReadWhenTest, ReadsTheDateAndTime) {
   const WhenRow& r = GetParam();
   // "now" is 2026-12-31 23:59 local: tomorrow crosses the year.
   const nuvari_cli::When w = nuvari_cli::ReadWhen("--date", r.text, LocalAt(2026, 12, 31, 1439min));
-  EXPECT_EQ(w.date, date::year{r.year} / date::month{r.month} / date::day{r.day});
+  EXPECT_EQ(w.date,
+            std::chrono::year{r.year} / std::chrono::month{r.month} / std::chrono::day{r.day});
   if (r.minutes < 0) {
     EXPECT_FALSE(w.time.has_value());
   } else {
@@ -72,10 +78,48 @@ TEST(ReadZone, NamedZonesTakeDaylightSavingFromTheDatabase) {
   EXPECT_EQ(chicago.OffsetAt(noon(2026, 1, 15)), -6h);
   EXPECT_EQ(chicago.OffsetAt(noon(2026, 7, 15)), -5h);
   EXPECT_EQ(chicago.Abbreviation(noon(2026, 7, 15)), "CDT");
-  EXPECT_EQ(date::sys_days{date::year{2026} / 7 / 15} + 17h, noon(2026, 7, 15));
+  EXPECT_EQ(std::chrono::sys_days{std::chrono::year{2026} / 7 / 15} + 17h, noon(2026, 7, 15));
   // 02:30 on 8 March 2026 does not exist there; it is read with the offset before the change.
   EXPECT_EQ(chicago.ToGreenwich(LocalAt(2026, 3, 8, 150min)),
-            date::sys_days{date::year{2026} / 3 / 8} + 8h + 30min);
+            std::chrono::sys_days{std::chrono::year{2026} / 3 / 8} + 8h + 30min);
+}
+
+// The three ways a local clock time can occur, with the abbreviations either side of a change.
+TEST(ReadZone, TellsAClockTimeSkippedFromOneThatComesTwice) {
+  using Occurs = nuvari_cli::Zone::Occurs;
+  const nuvari_cli::Zone chicago = nuvari_cli::ReadZone("--tz", "America/Chicago");
+  const std::chrono::sys_days march8{std::chrono::year{2026} / 3 / 8},
+      november1{std::chrono::year{2026} / 11 / 1};
+  const struct {
+    std::chrono::local_seconds local;
+    Occurs occurs;
+    std::chrono::sys_seconds instant;
+  } cases[] = {
+      {LocalAt(2026, 3, 8, 119min), Occurs::kOnce, march8 + 7h + 59min},
+      {LocalAt(2026, 3, 8, 120min), Occurs::kSkipped, march8 + 8h},
+      {LocalAt(2026, 3, 8, 179min), Occurs::kSkipped, march8 + 8h + 59min},
+      {LocalAt(2026, 3, 8, 180min), Occurs::kOnce, march8 + 8h},
+      {LocalAt(2026, 11, 1, 59min), Occurs::kOnce, november1 + 5h + 59min},
+      {LocalAt(2026, 11, 1, 60min), Occurs::kTwice, november1 + 6h},
+      {LocalAt(2026, 11, 1, 119min), Occurs::kTwice, november1 + 6h + 59min},
+      {LocalAt(2026, 11, 1, 120min), Occurs::kOnce, november1 + 8h},
+  };
+  for (const auto& c : cases) {
+    const nuvari_cli::Zone::Reading r = chicago.Read(c.local);
+    EXPECT_EQ(r.occurs, c.occurs) << c.local.time_since_epoch().count();
+    EXPECT_EQ(r.instant, c.instant) << c.local.time_since_epoch().count();
+  }
+  EXPECT_EQ(chicago.Read(LocalAt(2026, 3, 8, 150min)).before, "CST");
+  EXPECT_EQ(chicago.Read(LocalAt(2026, 3, 8, 150min)).after, "CDT");
+  EXPECT_EQ(chicago.Read(LocalAt(2026, 11, 1, 90min)).before, "CDT");
+  EXPECT_EQ(nuvari_cli::ClockNote(chicago, LocalAt(2026, 3, 8, 119min), 0), "");
+  EXPECT_EQ(nuvari_cli::ClockNote(chicago, LocalAt(2026, 11, 1, 90min), 2),
+            "nuvari: --date: 2026-11-01 01:30 comes twice in America/Chicago, where the clocks go "
+            "back: read as the first, 01:30 CDT (06:30 UT), not the second, 01:30 CST (and on 2 "
+            "more dates of the run)");
+  // A fixed offset has no change.
+  EXPECT_EQ(nuvari_cli::ReadZone("--tz", "-06:00").Read(LocalAt(2026, 3, 8, 150min)).occurs,
+            Occurs::kOnce);
 }
 
 struct ZoneRow {
@@ -84,13 +128,16 @@ struct ZoneRow {
   int offset_minutes;
 };
 
+void PrintTo(const ZoneRow& row, std::ostream* out) { *out << row.name; }
+
 class FixedZoneTest : public ::testing::TestWithParam<ZoneRow> {};
 
 TEST_P(FixedZoneTest, IsItsOffsetAllYear) {
   const ZoneRow& r = GetParam();
   const nuvari_cli::Zone z = nuvari_cli::ReadZone("--tz", r.text);
   for (const unsigned month : {1u, 7u}) {
-    const date::sys_seconds t{date::sys_days{date::year{2026} / date::month{month} / 1}};
+    const std::chrono::sys_seconds t{
+        std::chrono::sys_days{std::chrono::year{2026} / std::chrono::month{month} / 1}};
     EXPECT_EQ(z.OffsetAt(t), std::chrono::minutes{r.offset_minutes});
   }
 }
@@ -116,6 +163,8 @@ struct AngleRow {
   const char* text;
   double latitude;
 };
+
+void PrintTo(const AngleRow& row, std::ostream* out) { *out << row.name; }
 
 class LatitudeTest : public ::testing::TestWithParam<AngleRow> {};
 
@@ -176,7 +225,103 @@ TEST(ParseCommandLine, CombinesPlaceZoneAndDate) {
   EXPECT_DOUBLE_EQ(p.options->longitude, -87.63);
   EXPECT_EQ(p.options->zone.name(), "+05:30");
   // 20:00 UT is 01:30 on 1 January at +05:30, so tomorrow is the 2nd.
-  EXPECT_EQ(p.options->when.date, date::year{2027} / 1 / 2);
+  EXPECT_EQ(p.options->when.date, std::chrono::year{2027} / 1 / 2);
+}
+
+struct EchoRow {
+  const char* name;
+  std::string text;
+  const char* shown;
+};
+void PrintTo(const EchoRow& row, std::ostream* out) { *out << row.name; }
+
+class QuotedTest : public ::testing::TestWithParam<EchoRow> {};
+
+TEST_P(QuotedTest, ShowsTheTextAsTyped) {
+  EXPECT_EQ(nuvari_cli::Quoted(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuotedTest,
+    ::testing::Values(
+        EchoRow{"Plain", "Chicgo", "'Chicgo'"}, EchoRow{"Empty", "", "''"},
+        EchoRow{"LettersOfOtherScripts", "S\u00e3o Paulo \u6771\u4eac",
+                "'S\u00e3o Paulo \u6771\u4eac'"},
+        EchoRow{"EscapeSequences", "\x1b]0;title\x07\x1b[2J", "'\\x1b]0;title\\x07\\x1b[2J'"},
+        EchoRow{"LineBreaksAndTabs", "a\nb\rc\td", "'a\\nb\\rc\\td'"},
+        EchoRow{"Delete", "a\x7f", "'a\\x7f'"},
+        EchoRow{"ControlSequenceIntroducerOfC1",
+                "\xc2\x9b"
+                "2J",
+                "'\\u009b2J'"},
+        EchoRow{"RightToLeftOverride", "\u202egpj.exe", "'\\u202egpj.exe'"},
+        EchoRow{"InvalidBytes", "\xff\xfe", "'\\xff\\xfe'"},
+        EchoRow{"OverlongSlash", "\xc0\xaf", "'\\xc0\\xaf'"},
+        EchoRow{"Surrogate", "\xed\xa0\x80", "'\\xed\\xa0\\x80'"},
+        EchoRow{"CutSequence", "ab\xe2\x80", "'ab\\xe2\\x80'"},
+        EchoRow{"SixtyCharacters", std::string(60, 'x'),
+                "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'"},
+        EchoRow{
+            "SixtyOneCharacters", std::string(61, 'y'),
+            "'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...' (61 characters)"},
+        // An escape is not split by the cut.
+        EchoRow{"CutBeforeAnEscape", std::string(58, 'z') + "\x1b",
+                "'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...' (59 characters)"}),
+    testing_support::RowName());
+
+TEST(NearestKey, TakesOnlyASlipOfTheKeysLength) {
+  EXPECT_EQ(nuvari_cli::EditDistance("dyas", "days"), 1u);  // two letters swapped
+  EXPECT_EQ(nuvari_cli::EditDistance("kitten", "sitting"), 3u);
+  EXPECT_EQ(nuvari_cli::EditDistance("", "sun"), 3u);
+  const std::vector<std::string> planets = {"mercury", "venus",   "mars",  "jupiter", "saturn",
+                                            "uranus",  "neptune", "pluto", "all"};
+  EXPECT_EQ(nuvari_cli::NearestKey("jupter", planets), std::optional<std::size_t>{3});
+  EXPECT_EQ(nuvari_cli::NearestKey("satrun", planets), std::optional<std::size_t>{4});
+  EXPECT_EQ(nuvari_cli::NearestKey("vulcan", planets), std::nullopt);
+  EXPECT_EQ(nuvari_cli::NearestKey("x", planets), std::nullopt);
+  EXPECT_EQ(nuvari_cli::NearestKey("", planets), std::nullopt);
+  EXPECT_EQ(nuvari_cli::NearestKey(std::string(5000, 'a'), planets), std::nullopt);
+  ASSERT_NE(nuvari_cli::NearestPlace("Chicgo"), nullptr);
+  EXPECT_EQ(nuvari_cli::NearestPlace("Chicgo")->name, "Chicago");
+  ASSERT_NE(nuvari_cli::NearestPlace("new yrok"), nullptr);
+  EXPECT_EQ(nuvari_cli::NearestPlace("new yrok")->name, "New York");
+  EXPECT_EQ(nuvari_cli::NearestPlace("Atlantis"), nullptr);
+}
+
+nuvari_cli::Parsed Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "nuvari");
+  return nuvari_cli::ParseCommandLine(static_cast<int>(args.size()), args.data(),
+                                      nuvari_cli::Environment{"2026-11-01T07:30Z"});
+}
+
+// "now" in the hour that comes twice is the instant itself, the second reading here; a clock
+// time written out is its first reading.
+TEST(ParseCommandLine, KeepsTheInstantOfNow) {
+  const nuvari_cli::Parsed now = Parse({"sun", "--place", "Chicago"});
+  ASSERT_TRUE(now.options.has_value()) << now.error;
+  EXPECT_EQ(now.options->instant,
+            std::chrono::sys_days{std::chrono::year{2026} / 11 / 1} + 7h + 30min);
+  EXPECT_EQ(now.options->when.time, 90min);
+  const nuvari_cli::Parsed written =
+      Parse({"sun", "--place", "Chicago", "--date", "2026-11-01T01:30"});
+  ASSERT_TRUE(written.options.has_value()) << written.error;
+  EXPECT_FALSE(written.options->instant.has_value());
+}
+
+TEST(ParseCommandLine, ListsThePlacesWithOrWithoutACommand) {
+  for (const std::vector<const char*>& args : {std::vector<const char*>{"--place", "list"},
+                                               {"-p", "LIST", "--json"},
+                                               {"sun", "--place", "list", "--json"},
+                                               {"convert", "--place", "list"}}) {
+    const nuvari_cli::Parsed p = Parse(args);
+    ASSERT_TRUE(p.options.has_value()) << p.error;
+    EXPECT_EQ(p.options->command, nuvari_cli::Command::kPlaces);
+  }
+  EXPECT_EQ(Parse({"-p", "list", "--json"}).options->format, nuvari_cli::Format::kJson);
+  const nuvari_cli::Parsed convert = Parse({"convert", "--place", "Tokyo"});
+  ASSERT_TRUE(convert.options.has_value()) << convert.error;
+  EXPECT_EQ(convert.options->zone.name(), "Asia/Tokyo");
+  EXPECT_DOUBLE_EQ(convert.options->longitude, 139.69);
 }
 
 }  // namespace

@@ -1,14 +1,23 @@
-// The built `nuvari` run through bash: its answers against nuvari1's own results (asked through
-// autocall), its messages and exit codes for bad input, its three output forms and the plot.
+// The built `nuvari` run through bash: its answers against the almanac's own (asked in this
+// process) and against PyEphem's reference table, its messages and exit codes for bad input, its
+// three output forms and the plot. Convert and chart answer as nuvari1's methods do (asked
+// through autocall).
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "nuvari/almanac.h"
+#include "tests/almanac/reference_rows.h"
 #include "tests/cli/tool_run.h"
 #include "tests/support/component_fixture.h"
 #include "tests/support/paths.h"
@@ -16,11 +25,14 @@
 
 namespace {
 
+namespace almanac = nuvari::almanac;
 using cli_testing::ClockSeconds;
 using cli_testing::Direct;
 using cli_testing::ResultSeconds;
 using cli_testing::Shell;
 using nlohmann::json;
+
+constexpr int kDay = 86400;
 
 class NuvariToolTest : public testing_support::Nuvari1Test {
  protected:
@@ -33,263 +45,320 @@ class NuvariToolTest : public testing_support::Nuvari1Test {
   }
 };
 
-// Right ascension and declination texts of the methods as hours and degrees.
-double Sexagesimal(const std::string& text) {
-  double a = 0, b = 0, c = 0;
-  std::string digits;
-  for (const char ch : text) digits += (ch >= '0' && ch <= '9') || ch == '.' ? ch : ' ';
-  std::istringstream(digits) >> a >> b >> c;
-  const double v = a + b / 60 + c / 3600;
-  return text.find('-') != std::string::npos ? -v : v;
+const almanac::Almanac& TheAlmanac() {
+  static const almanac::Almanac* const a = new almanac::Almanac;
+  return *a;
 }
 
-constexpr int kDay = 86400;
-
-// "When does the Sun rise in Chicago tomorrow?": the local clock time of CalcSun's own sunrise,
-// and in winter the everyday call (zone 6, local date) agrees to a few seconds.
-TEST_F(NuvariToolTest, SunriseInChicagoIsTheMethodsSunriseInLocalTime) {
-  const json a = Answer(
-      "NUVARI_NOW=2026-12-23T18:00Z nuvari sun --place Chicago "
-      "--date tomorrow --json");
-  const json& day = a["results"][0];
-  EXPECT_EQ(day["date"], "2026-12-24");
-  const std::string rise = day["rise_time"], set = day["set_time"];
-  EXPECT_EQ(rise.substr(0, 11), "2026-12-24T");
-  EXPECT_EQ(rise.substr(19), "-06:00");
-  const json greenwich = Direct("CalcSun", {{"Pdate", "12/24/2026"},
-                                            {"Ptime", "12:00"},
-                                            {"plonz", 87.63},
-                                            {"Ptz", 0},
-                                            {"Platz", 41.88},
-                                            {"PWE", "W"},
-                                            {"PSTD", "S"}});
-  EXPECT_EQ(ClockSeconds(rise), ResultSeconds(greenwich["Sunrise"]) - 6 * 3600);
-  EXPECT_EQ(ClockSeconds(set), ResultSeconds(greenwich["Sunset"]) - 6 * 3600);
-  EXPECT_NEAR(day["rise_azimuth"].get<double>(), Sexagesimal(greenwich["AzimuthRising"]), 0.0501);
-  const json everyday = Direct("CalcSun", {{"Pdate", "12/24/2026"},
-                                           {"Ptime", "12:00"},
-                                           {"plonz", 87.63},
-                                           {"Ptz", 6},
-                                           {"Platz", 41.88},
-                                           {"PWE", "W"},
-                                           {"PSTD", "S"}});
-  EXPECT_NEAR(ClockSeconds(rise), ResultSeconds(everyday["Sunrise"]), 5);
-  EXPECT_NEAR(day["ra_hours"].get<double>(), 18.0 + 12.0 / 60 + 47.0 / 3600, 1e-6);
+// The UT instant of an ISO local time with its offset, "2027-06-21T12:45:56+02:00".
+almanac::Seconds InstantOf(const std::string& iso) {
+  const auto number = [&](std::size_t at, std::size_t n) { return std::stoi(iso.substr(at, n)); };
+  const std::chrono::year_month_day date{std::chrono::year{number(0, 4)},
+                                         std::chrono::month{static_cast<unsigned>(number(5, 2))},
+                                         std::chrono::day{static_cast<unsigned>(number(8, 2))}};
+  const int offset = (iso[19] == '-' ? -1 : 1) * (number(20, 2) * 60 + number(23, 2));
+  return std::chrono::sys_days{date} + std::chrono::hours{number(11, 2)} +
+         std::chrono::minutes{number(14, 2) - offset} + std::chrono::seconds{number(17, 2)};
 }
 
-// A summer evening: the sunset's Greenwich date is the next day, so the tool takes the method's
-// sunset of that Greenwich date (where the sidereal time is turned into UT on the right date),
-// and shows it in daylight time.
-TEST_F(NuvariToolTest, SunsetAfterGreenwichMidnightComesFromItsGreenwichDate) {
-  const json a = Answer("nuvari sun --place Chicago --date 2026-06-21 --json");
-  const std::string set = a["results"][0]["set_time"];
-  EXPECT_EQ(set.substr(0, 11), "2026-06-21T");
-  EXPECT_EQ(set.substr(19), "-05:00");
-  const json next = Direct("CalcSun", {{"Pdate", "06/22/2026"},
-                                       {"Ptime", "12:00"},
-                                       {"plonz", 87.63},
-                                       {"Ptz", 0},
-                                       {"Platz", 41.88},
-                                       {"PWE", "W"},
-                                       {"PSTD", "S"}});
-  EXPECT_EQ(ClockSeconds(set), ResultSeconds(next["Sunset"]) + kDay - 5 * 3600);
+// An ISO local time in the zone, as the tool writes it.
+std::string IsoOf(almanac::Seconds t, const almanac::Zone& zone) {
+  const long long offset = zone.OffsetAt(t).count() / 60;
+  const auto local = zone.ToLocal(t);
+  const auto day = std::chrono::floor<std::chrono::days>(local);
+  const std::chrono::year_month_day ymd{std::chrono::sys_days{day.time_since_epoch()}};
+  const long long s = (local - day).count();
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{:02}:{:02}",
+                     static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                     static_cast<unsigned>(ymd.day()), s / 3600, s / 60 % 60, s % 60,
+                     offset < 0 ? '-' : '+', std::llabs(offset) / 60, std::llabs(offset) % 60);
 }
 
-// Near midsummer at Reykjavik's latitude, 40 degrees west on Greenwich time, the Sun sets after
-// local midnight: the day runs from its sunrise to that sunset, each the method's on its own
-// Greenwich date. (Reykjavik's own sunsets then fall within minutes of Greenwich midnight.)
-TEST_F(NuvariToolTest, DayLengthRunsToTheSunsetAfterMidnight) {
-  const json a = Answer("nuvari sun --lat 64.15 --lon -40 --tz UTC --date 2026-06-21 --json");
-  const json& day = a["results"][0];
-  const json base = {{"Ptime", "12:00"}, {"plonz", 40}, {"Ptz", 0},
-                     {"Platz", 64.15},   {"PWE", "W"},  {"PSTD", "S"}};
-  json on = base, next = base;
-  on["Pdate"] = "06/21/2026";
-  next["Pdate"] = "06/22/2026";
-  const int rise = ResultSeconds(Direct("CalcSun", on)["Sunrise"]);
-  const int set = ResultSeconds(Direct("CalcSun", next)["Sunset"]) + kDay;
-  ASSERT_GT(set, kDay);  // the zone is Greenwich time: the sunset is on the next date
-  EXPECT_EQ(ClockSeconds(day["rise_time"]), rise);
-  EXPECT_NEAR(day["day_length_hours"].get<double>(), (set - rise) / 3600.0, 1e-4);
+std::chrono::year_month_day DateOf(const std::string& text) {
+  return std::chrono::year_month_day{
+      std::chrono::floor<std::chrono::days>(InstantOf(text + "T00:00:00+00:00"))};
 }
 
-// The clocks change: the same run shows the offset of each day.
-TEST_F(NuvariToolTest, DaylightSavingStartsOnItsDay) {
-  const json a = Answer("nuvari sun --place Chicago --date 2026-03-07 --days 2 --json");
-  ASSERT_EQ(a["results"].size(), 2u);
-  const std::string before = a["results"][0]["rise_time"], after = a["results"][1]["rise_time"];
-  EXPECT_EQ(before.substr(19), "-06:00");
-  EXPECT_EQ(after.substr(19), "-05:00");
-  // The Sun rises about 2 minutes earlier each day, but the clock moved an hour.
-  EXPECT_NEAR(ClockSeconds(after) - ClockSeconds(before), 3600 - 100, 60);
-}
-
-// "Where is Jupiter tonight?": the planet's place is CalcPlanets' at the instant, and its
-// altitude and azimuth come from the hour angle of the Greenwich date and time. The everyday
-// call of CalcHourAngle with the local date (21:00 in zone 6 is the next Greenwich day) is
-// one day's gain of sidereal time, 3 min 56 s, off.
-TEST_F(NuvariToolTest, JupiterTonightAgreesWithTheMethods) {
-  const json a = Answer("nuvari planet jupiter --place Chicago --date 2026-12-23T21:00 --json");
-  const json& p = a["results"][0];
-  const json planet =
-      Direct("CalcPlanets", {{"Pdate", "12/23/2026"}, {"Ptime", "21:00"}, {"Ptz", 6}, {"IP", 4}});
-  EXPECT_NEAR(p["ra_hours"].get<double>(), Sexagesimal(planet["Ra"]), 1e-6);
-  EXPECT_NEAR(p["dec_degrees"].get<double>(), Sexagesimal(planet["Declination"]), 1e-6);
-  EXPECT_NEAR(p["magnitude"].get<double>(), planet["Magnitude"].get<double>(), 0.005);
-  EXPECT_NEAR(p["distance_au"].get<double>(), planet["DisEarth"].get<double>(), 1e-5);
-  EXPECT_NEAR(p["elongation"].get<double>(), planet["Elongation"].get<double>(), 0.05);
-
-  const std::string ra = planet["Ra"];
-  const json ra_parts = {{"RAhours", std::stod(ra.substr(0, 2))},
-                         {"RAminutes", std::stod(ra.substr(3, 2))},
-                         {"RAseconds", std::stod(ra.substr(6, 2))}};
-  json greenwich_args = {{"Pdate", "12/24/2026"}, {"Ptime", "03:00"}, {"PSTD", "S"}, {"PWE", "W"},
-                         {"Lng", 87.63},          {"Ptz", 0}};
-  greenwich_args.update(ra_parts);
-  const json hour_angle = Direct("CalcHourAngle", greenwich_args);
-  const std::string dec = planet["Declination"];
-  const double sign = dec[0] == '-' ? -1 : 1;
-  const json horizon =
-      Direct("CalcAltAzm", {{"Platz", 41.88},
-                            {"hah", hour_angle["hah"]},
-                            {"ham", hour_angle["ham"]},
-                            {"has", hour_angle["has"]},
-                            {"decd", sign * std::stod(dec.substr(1, 2))},
-                            {"decm", sign * std::stod(dec.substr(dec.find("\u00b0") + 2, 2))},
-                            {"DecS", sign * std::stod(dec.substr(dec.find('\'') + 1, 2))}});
-  EXPECT_NEAR(p["altitude"].get<double>(), horizon["Alt"].get<double>(), 0.05);
-  EXPECT_NEAR(p["azimuth"].get<double>(), horizon["Azm"].get<double>(), 0.05);
-
-  json local_args = {{"Pdate", "12/23/2026"}, {"Ptime", "21:00"}, {"PSTD", "S"}, {"PWE", "W"},
-                     {"Lng", 87.63},          {"Ptz", 6}};
-  local_args.update(ra_parts);
-  const json local = Direct("CalcHourAngle", local_args);
-  const auto seconds = [](const json& h) {
-    return h["hah"].get<double>() * 3600 + h["ham"].get<double>() * 60 + h["has"].get<double>();
+// The JSON keys of the events of a day, by the almanac's kind.
+const std::map<almanac::EventKind, std::string>& EventKeys() {
+  static const std::map<almanac::EventKind, std::string> keys = {
+      {almanac::EventKind::kAstronomicalDawn, "astronomical_dawn_time"},
+      {almanac::EventKind::kNauticalDawn, "nautical_dawn_time"},
+      {almanac::EventKind::kCivilDawn, "civil_dawn_time"},
+      {almanac::EventKind::kRise, "rise_time"},
+      {almanac::EventKind::kTransit, "transit_time"},
+      {almanac::EventKind::kSet, "set_time"},
+      {almanac::EventKind::kCivilDusk, "civil_dusk_time"},
+      {almanac::EventKind::kNauticalDusk, "nautical_dusk_time"},
+      {almanac::EventKind::kAstronomicalDusk, "astronomical_dusk_time"},
   };
-  EXPECT_NEAR(seconds(hour_angle) - seconds(local), 236, 1.5);
+  return keys;
 }
 
-// "What is the Moon's phase on New Year's Day?": CalcMoon's illuminated part, waning (it is
-// smaller a day later), its name, and moonrise and moonset in local time, each the method's
-// Greenwich time of the event's own Greenwich date.
-TEST_F(NuvariToolTest, MoonOnNewYearsDayIsWaningWithLocalRiseAndSet) {
-  const json a = Answer("nuvari moon --place Chicago --date 2027-01-01 --json");
-  const json& m = a["results"][0];
-  const json base = {{"Ptime", "12:00"}, {"Lng", 87.63}, {"Platz", 41.88}, {"PWE", "W"}};
-  json at = base, later = base;
-  at.update({{"Pdate", "01/01/2027"}, {"Ptz", 6}});
-  later.update({{"Pdate", "01/02/2027"}, {"Ptz", 6}});
-  const json moon = Direct("CalcMoon", at), next = Direct("CalcMoon", later);
-  EXPECT_NEAR(m["illuminated_percent"].get<double>(), moon["Phase"].get<double>(), 0.05);
-  ASSERT_LT(next["Phase"].get<double>(), moon["Phase"].get<double>());
-  EXPECT_EQ(m["trend"], "waning");
-  EXPECT_EQ(m["phase"], moon["Phase"].get<double>() < 47 ? "waning crescent" : "waning gibbous");
+// Every event instant of a day's record under a key: the first, and the later ones of
+// "second_events" ("set_time=ISO ...").
+std::vector<almanac::Seconds> EventsOf(const json& record, const std::string& key) {
+  std::vector<almanac::Seconds> found;
+  if (!record.contains(key) || !record[key].is_string()) return found;
+  found.push_back(InstantOf(record[key]));
+  std::istringstream more(record.value("second_events", std::string{}));
+  for (std::string word; more >> word;) {
+    if (word.starts_with(key + "=")) found.push_back(InstantOf(word.substr(key.size() + 1)));
+  }
+  return found;
+}
 
-  for (const char* key : {"rise_time", "set_time"}) {
-    SCOPED_TRACE(key);
-    ASSERT_TRUE(m[key].is_string());
-    const std::string local = m[key];
-    EXPECT_EQ(local.substr(0, 11), "2027-01-01T");
-    EXPECT_EQ(local.substr(19), "-06:00");
-    const int ut = ClockSeconds(local) + 6 * 3600;  // on 1 January or, past midnight, the 2nd
-    json g = base;
-    g.update({{"Pdate", ut < kDay ? "01/01/2027" : "01/02/2027"}, {"Ptz", 0}});
-    const json greenwich = Direct("CalcMoon", g);
-    const std::string member = std::string(key) == "rise_time" ? "Moonrise" : "Moonset";
-    EXPECT_EQ(ut % kDay, ResultSeconds(greenwich[member]));
+// --- the answers are the almanac's --------------------------------------------------------------
+
+// One question to the tool and the almanac's answer to it. The base row is the Sun's rising at
+// Chicago tomorrow; each row says only what it changes.
+struct EventRow {
+  const char* name;
+  std::string command = "sun";
+  std::string where = "--place Chicago";
+  double latitude = 41.88, longitude = -87.63;
+  std::string zone = "America/Chicago";
+  std::string date = "2026-12-24";
+  std::optional<almanac::Body> body = almanac::Body::kSun;
+  std::optional<almanac::Star> star = std::nullopt;
+  almanac::EventKind kind = almanac::EventKind::kRise;
+};
+
+void PrintTo(const EventRow& row, std::ostream* out) { *out << row.name; }
+
+class NuvariEventTest : public NuvariToolTest, public ::testing::WithParamInterface<EventRow> {};
+
+// The tool's time of an event is the almanac's, in the zone's clock with its offset of the day,
+// and the record's date is the local date asked for; so are the azimuth and, for a transit, the
+// altitude.
+TEST_P(NuvariEventTest, EventIsTheAlmanacsInLocalClockTime) {
+  const EventRow& row = GetParam();
+  const json a =
+      Answer("nuvari " + row.command + " " + row.where + " --date " + row.date + " --json");
+  ASSERT_EQ(a["results"].size(), 1u) << a.dump();
+  const json& record = a["results"][0];
+  const almanac::Place place{row.latitude, row.longitude, almanac::Zone::Named(row.zone)};
+  const almanac::Day day = row.star ? TheAlmanac().DayOf(*row.star, place, DateOf(row.date))
+                                    : TheAlmanac().DayOf(*row.body, place, DateOf(row.date));
+  const auto event = std::find_if(day.events.begin(), day.events.end(),
+                                  [&](const almanac::Event& e) { return e.kind == row.kind; });
+  ASSERT_NE(event, day.events.end()) << "the almanac has no such event";
+  const std::string key = EventKeys().at(row.kind);
+  ASSERT_TRUE(record[key].is_string()) << record.dump();
+  EXPECT_EQ(record[key], IsoOf(event->time, place.zone));
+  EXPECT_EQ(record[key].get<std::string>().substr(0, 10), row.date);
+  if (row.kind == almanac::EventKind::kTransit) {
+    EXPECT_NEAR(record["transit_altitude"].get<double>(), event->altitude_deg, 0.05);
+  }
+  if (row.kind == almanac::EventKind::kRise && record.contains("rise_azimuth")) {
+    EXPECT_NEAR(record["rise_azimuth"].get<double>(), event->azimuth_deg, 0.05);
   }
 }
 
-// Over a lunar month the trend follows the illuminated part (it grows while waxing) and each
-// day's name is the one its part and trend give: new under 3 %, full over 97 %, a quarter from
-// 47 % to 53 %, crescent and gibbous between.
-TEST_F(NuvariToolTest, PhaseNamesFollowTheIlluminatedPartAndItsTrend) {
-  const json a = Answer("nuvari moon --place Chicago --date 2027-01-01 --days 31 --json");
-  const json& days = a["results"];
-  ASSERT_EQ(days.size(), 31u);
-  std::set<std::string> seen;
-  for (std::size_t i = 0; i < days.size(); ++i) {
-    const double lit = days[i]["illuminated_percent"];
-    const bool waxing = days[i]["trend"] == "waxing";
-    SCOPED_TRACE(days[i]["date"].get<std::string>());
-    if (i + 1 < days.size()) {
-      const double next = days[i + 1]["illuminated_percent"];
-      if (std::fabs(next - lit) > 1) {
-        EXPECT_EQ(waxing, next > lit);
+INSTANTIATE_TEST_SUITE_P(
+    Days, NuvariEventTest,
+    ::testing::Values(
+        EventRow{"SunriseInChicagoTomorrow"},
+        // A summer sunset after Greenwich midnight, in daylight time.
+        EventRow{.name = "SummerSunsetInDaylightTime",
+                 .date = "2026-06-21",
+                 .kind = almanac::EventKind::kSet},
+        EventRow{.name = "Noon", .date = "2027-03-20", .kind = almanac::EventKind::kTransit},
+        EventRow{.name = "CivilDawn", .kind = almanac::EventKind::kCivilDawn},
+        EventRow{.name = "NauticalDusk",
+                 .date = "2027-03-15",
+                 .kind = almanac::EventKind::kNauticalDusk},
+        EventRow{.name = "AstronomicalDawn", .kind = almanac::EventKind::kAstronomicalDawn},
+        EventRow{.name = "MoonriseOnNewYearsDay",
+                 .command = "moon",
+                 .date = "2027-01-01",
+                 .body = almanac::Body::kMoon},
+        EventRow{.name = "MoonTransitInTokyo",
+                 .command = "moon",
+                 .where = "--place Tokyo",
+                 .latitude = 35.68,
+                 .longitude = 139.69,
+                 .zone = "Asia/Tokyo",
+                 .date = "2027-01-05",
+                 .body = almanac::Body::kMoon,
+                 .kind = almanac::EventKind::kTransit},
+        EventRow{.name = "JupiterSets",
+                 .command = "planet jupiter",
+                 .date = "2026-12-23",
+                 .body = almanac::Body::kJupiter,
+                 .kind = almanac::EventKind::kSet},
+        EventRow{.name = "SaturnTransit",
+                 .command = "planet saturn",
+                 .date = "2027-09-01",
+                 .body = almanac::Body::kSaturn,
+                 .kind = almanac::EventKind::kTransit},
+        // A half-hour zone: no half hour lost or gained.
+        EventRow{.name = "StarInAHalfHourZone",
+                 .command = "star --ra 5h55m10s --dec +7:24:25 --epoch 2020.47",
+                 .where = "--place 'New Delhi'",
+                 .latitude = 28.61,
+                 .longitude = 77.21,
+                 .zone = "Asia/Kolkata",
+                 .date = "2020-06-21",
+                 .body = std::nullopt,
+                 .star = almanac::Star{5 + 55 / 60.0 + 10 / 3600.0, 7 + 24 / 60.0 + 25 / 3600.0,
+                                       2020.47}},
+        EventRow{.name = "StarOfTheEquinoxOf2000",
+                 .command = "star --ra 6h45m08.9s --dec -16:42:58 --epoch 2000",
+                 .where = "--place Sydney",
+                 .latitude = -33.87,
+                 .longitude = 151.21,
+                 .zone = "Australia/Sydney",
+                 .date = "2026-12-23",
+                 .body = std::nullopt,
+                 .star = almanac::Star{6 + 45 / 60.0 + 8.9 / 3600.0,
+                                       -(16 + 42 / 60.0 + 58 / 3600.0), 2000}}),
+    testing_support::RowName());
+
+// "Where is Jupiter tonight?", the Moon's phase on New Year's Day and a star carried to the
+// date: the places are the almanac's at the instant asked.
+TEST_F(NuvariToolTest, PlacesAreTheAlmanacsAtTheInstantAsked) {
+  const almanac::Place chicago{41.88, -87.63, almanac::Zone::Named("America/Chicago")};
+  const almanac::Seconds nine_pm =
+      std::chrono::sys_days{std::chrono::year{2026} / 12 / 24} + std::chrono::hours{3};
+  const json p =
+      Answer("nuvari planet jupiter --place Chicago --date 2026-12-23T21:00 --json")["results"][0];
+  const almanac::Position jupiter = TheAlmanac().PositionOf(almanac::Body::kJupiter, nine_pm);
+  const almanac::Horizontal up =
+      TheAlmanac().HorizontalOf(almanac::Body::kJupiter, chicago, nine_pm);
+  EXPECT_NEAR(p["ra_hours"].get<double>(), jupiter.ra_hours, 1e-6);
+  EXPECT_NEAR(p["dec_degrees"].get<double>(), jupiter.dec_deg, 1e-6);
+  EXPECT_NEAR(p["magnitude"].get<double>(), jupiter.magnitude, 0.005);
+  EXPECT_NEAR(p["distance_au"].get<double>(), jupiter.distance_au, 1e-5);
+  EXPECT_NEAR(p["altitude"].get<double>(), up.altitude_deg, 0.05);
+  EXPECT_NEAR(p["azimuth"].get<double>(), up.azimuth_deg, 0.05);
+
+  const json m = Answer("nuvari moon --place Chicago --date 2027-01-01 --json")["results"][0];
+  const almanac::Seconds noon =
+      std::chrono::sys_days{std::chrono::year{2027} / 1 / 1} + std::chrono::hours{18};
+  const almanac::Position moon = TheAlmanac().PositionOf(almanac::Body::kMoon, noon);
+  EXPECT_NEAR(m["illuminated_percent"].get<double>(), moon.illuminated_fraction * 100, 0.05);
+  EXPECT_NEAR(m["distance_km"].get<double>(), moon.distance_km, 0.5);
+  EXPECT_EQ(m["trend"], "waning");
+
+  const json s = Answer(
+      "nuvari star --ra 6h45m08.9s --dec -16:42:58 --epoch 2000 --place Sydney "
+      "--date 2026-12-23 --json")["results"][0];
+  const almanac::Star sirius{6 + 45 / 60.0 + 8.9 / 3600.0, -(16 + 42 / 60.0 + 58 / 3600.0), 2000};
+  const almanac::Position of_date = TheAlmanac().PositionOf(
+      sirius, std::chrono::sys_days{std::chrono::year{2026} / 12 / 23} + std::chrono::hours{1});
+  EXPECT_NEAR(s["ra_hours"].get<double>(), of_date.ra_hours, 1e-6);
+  EXPECT_NEAR(s["dec_degrees"].get<double>(), of_date.dec_deg, 1e-6);
+  EXPECT_GT(std::fabs(of_date.ra_hours - sirius.ra_hours), 60 / 3600.0);  // it moved
+}
+
+// Every event of the reference table's days (PyEphem's), through the tool: each of the tool's
+// events matches one of the table's within the almanac's tolerance, none is missing and none
+// extra, and a day without a crossing is "up all day" or "down all day" in the JSON and the CSV
+// alike, where a day that has a crossing but not of one kind (no moonset) says so by an empty
+// time beside "rises or sets". A grazing event is exempt.
+TEST_F(NuvariToolTest, EveryEventOfTheReferenceDaysMatchesPyEphems) {
+  const std::vector<testing_reference::ReferenceRow> rows = testing_reference::ReadRows(
+      std::string(testing_paths::SourceDir()) + "/tests/almanac/reference_events.tsv");
+  ASSERT_FALSE(rows.empty());
+  std::map<std::string, std::vector<const testing_reference::ReferenceRow*>> groups;
+  for (const auto& r : rows) {
+    const auto d = r.local_date;
+    groups[fmt::format("{} {} {:04}-{:02}-{:02}", r.case_name, r.body, static_cast<int>(d.year()),
+                       static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()))]
+        .push_back(&r);
+  }
+  static const std::map<std::string, std::string> kPresenceKeys = {
+      {"rise", "presence"},
+      {"civil", "civil_presence"},
+      {"nautical", "nautical_presence"},
+      {"astronomical", "astronomical_presence"}};
+  int compared = 0;
+  for (const auto& [group, members] : groups) {
+    SCOPED_TRACE(group);
+    const testing_reference::ReferenceRow& first = *members.front();
+    const almanac::Place place{first.latitude, first.longitude, almanac::Zone::Named(first.zone)};
+    std::string command;
+    if (const auto star = testing_reference::StarNamed(first.body)) {
+      command =
+          fmt::format("star --ra {:.6f} --dec {:.6f} --epoch 2000", star->ra_hours, star->dec_deg);
+    } else if (first.body == "Sun" || first.body == "Moon") {
+      command = first.body == "Sun" ? "sun" : "moon";
+    } else {
+      command = "planet " + first.body;
+    }
+    const std::chrono::year_month_day d = first.local_date;
+    const std::string where =
+        fmt::format("--lat {:.6f} --lon {:.6f} --tz {} --date {:04}-{:02}-{:02}", first.latitude,
+                    first.longitude, first.zone, static_cast<int>(d.year()),
+                    static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+    const json a = Answer("nuvari " + command + " " + where + " --json");
+    ASSERT_EQ(a["results"].size(), 1u);
+    const json& record = a["results"][0];
+    const testing_support::ProgramRun csv = Shell("nuvari " + command + " " + where + " --csv");
+    for (const auto& [kind, key] : EventKeys()) {
+      if (command != "sun" && key.find("dawn") != std::string::npos) continue;
+      if (command != "sun" && key.find("dusk") != std::string::npos) continue;
+      std::vector<almanac::Seconds> tool = EventsOf(record, key);
+      bool grazing = false;
+      for (const testing_reference::ReferenceRow* r : members) {
+        if (!r->time || r->event_kind != kind) continue;
+        grazing = grazing || r->grazing;
+        if (r->grazing) continue;
+        const double tolerance = testing_reference::ToleranceSeconds(
+            *r, testing_reference::SlopesAt(TheAlmanac(), place, *r));
+        const auto near = std::find_if(tool.begin(), tool.end(), [&](almanac::Seconds t) {
+          return std::fabs(static_cast<double>(t.time_since_epoch().count()) - *r->time) <=
+                 tolerance + 1;
+        });
+        EXPECT_NE(near, tool.end()) << key << " " << r->utc_text << " missing";
+        if (near != tool.end()) tool.erase(near);
+        ++compared;
+      }
+      if (!grazing) {
+        EXPECT_TRUE(tool.empty()) << key << ": " << tool.size() << " extra";
       }
     }
-    const std::string expected = lit < 3    ? "new moon"
-                                 : lit > 97 ? "full moon"
-                                 : lit >= 47 && lit <= 53
-                                     ? (waxing ? "first quarter" : "last quarter")
-                                 : lit < 50 ? (waxing ? "waxing crescent" : "waning crescent")
-                                            : (waxing ? "waxing gibbous" : "waning gibbous");
-    EXPECT_EQ(days[i]["phase"], expected) << lit;
-    seen.insert(days[i]["phase"].get<std::string>());
+    for (const testing_reference::ReferenceRow* r : members) {
+      if (!r->presence) continue;
+      const std::string shown =
+          *r->presence == almanac::Presence::kUpAllDay ? "up all day" : "down all day";
+      EXPECT_EQ(record[kPresenceKeys.at(r->presence_horizon)], shown) << r->kind;
+      EXPECT_NE(csv.output.find("," + shown), std::string::npos) << csv.output;
+      ++compared;
+    }
   }
-  EXPECT_EQ(seen.size(), 8u);  // a month holds every name
+  EXPECT_GT(compared, 200);
 }
 
-// A half-hour zone: RiseSet rounds the zone's hour, so the tool calls it with zone 0 on the
-// Greenwich date and adds the 5 h 30 min itself.
-TEST_F(NuvariToolTest, StarInAHalfHourZoneIsNotShiftedHalfAnHour) {
-  const json a = Answer(
-      "nuvari star --ra 5h55m10s --dec +7:24:25 --place 'New Delhi' "
-      "--date 2020-06-21 --json");
-  const std::string rise = a["results"][0]["rise_time"];
-  EXPECT_EQ(rise.substr(19), "+05:30");
-  const int ut = ClockSeconds(rise) - 5 * 3600 - 1800;
-  ASSERT_GE(ut, 0);  // the Greenwich date of this rise is the local one
-  const json stars = {{"RAhours", 5},    {"RAminutes", 55},  {"RAseconds", 10},
-                      {"DECdegrees", 7}, {"DECminutes", 24}, {"DECseconds", 25},
-                      {"Platz", 28.61},  {"Lng", -77.21},    {"PSTD", "S"}};
-  json greenwich = stars, zoned = stars;
-  greenwich.update({{"Pdate", "06/21/2020"}, {"Ptz", 0}});
-  zoned.update({{"Pdate", "06/21/2020"}, {"Ptz", -5.5}});
-  EXPECT_EQ(ut, ResultSeconds(Direct("RiseSet", greenwich)["RiseTime"]));
-  EXPECT_NEAR(ResultSeconds(Direct("RiseSet", zoned)["RiseTime"]) - ClockSeconds(rise), 1800, 300);
-}
-
-// A catalogue's place of 2000 is carried to the date by Precession before RiseSet.
-TEST_F(NuvariToolTest, StarOfAnEpochIsPrecessedToTheDate) {
-  const json a = Answer(
-      "nuvari star --ra 6h45m08.9s --dec -16:42:58 --epoch 2000 --place Sydney "
-      "--date 2026-12-23 --json");
-  const json& star = a["results"][0];
-  const json precessed = Direct("Precession", {{"Pyear", "2026"},
-                                               {"Pmonth", "12"},
-                                               {"Pday", "23"},
-                                               {"RAhours", 6},
-                                               {"RAminutes", 45},
-                                               {"RAseconds", 8.9},
-                                               {"DECdegrees", -16},
-                                               {"DECminutes", -42},
-                                               {"DECseconds", -58},
-                                               {"EPOCH", 2000}});
-  const double ra = precessed["RAhours"].get<double>() + precessed["RAminutes"].get<double>() / 60 +
-                    precessed["RAseconds"].get<double>() / 3600;
-  const double dec = precessed["DECdegrees"].get<double>() -
-                     precessed["DECminutes"].get<double>() / 60 -
-                     precessed["DECseconds"].get<double>() / 3600;
-  EXPECT_NEAR(star["ra_hours"].get<double>(), ra, 1e-6);
-  EXPECT_NEAR(star["dec_degrees"].get<double>(), dec, 1e-6);
-  EXPECT_GT(std::fabs(ra - (6 + 45 / 60.0 + 8.9 / 3600)), 60 / 3600.0);  // it moved
-  // Sydney is 11 hours east in summer: the evening rise is at Greenwich 07:44 or so that day.
-  json args = {{"RAhours", precessed["RAhours"]},
-               {"RAminutes", precessed["RAminutes"]},
-               {"RAseconds", precessed["RAseconds"]},
-               {"DECdegrees", precessed["DECdegrees"]},
-               {"DECminutes", -precessed["DECminutes"].get<double>()},
-               {"DECseconds", -precessed["DECseconds"].get<double>()},
-               {"Platz", -33.87},
-               {"Lng", -151.21},
-               {"PSTD", "S"},
-               {"Ptz", 0},
-               {"Pdate", "12/23/2026"}};
-  const std::string rise = star["rise_time"];
-  EXPECT_EQ(rise.substr(19), "+11:00");
-  EXPECT_EQ(ClockSeconds(rise) - 11 * 3600, ResultSeconds(Direct("RiseSet", args)["RiseTime"]));
+// A day with a crossing but none of a kind says "rises or sets" beside an empty time, and
+// a day of "up all day" has no time at all: JSON and CSV tell them apart.
+TEST_F(NuvariToolTest, NoEventIsToldFromUpOrDownAllDay) {
+  // Tromso at midsummer and midwinter.
+  const std::string tromso = "--place Tromso --json --date ";
+  const json summer = Answer("nuvari sun " + tromso + "2027-06-21")["results"][0];
+  EXPECT_TRUE(summer["rise_time"].is_null());
+  EXPECT_EQ(summer["presence"], "up all day");
+  EXPECT_EQ(summer["day_length_hours"], 24.0);
+  EXPECT_TRUE(summer["transit_time"].is_string());
+  const json winter = Answer("nuvari sun " + tromso + "2027-12-21")["results"][0];
+  EXPECT_TRUE(winter["set_time"].is_null());
+  EXPECT_EQ(winter["presence"], "down all day");
+  EXPECT_EQ(winter["civil_presence"], "rises or sets");
+  EXPECT_TRUE(winter["civil_dawn_time"].is_string());
+  // A month of moonrises at London: one day has none, though the Moon rises and sets.
+  const json month = Answer("nuvari moon --place London --date 2027-06-01 --days 30 --json");
+  int without = 0;
+  for (const json& day : month["results"]) {
+    for (const char* key : {"rise_time", "set_time"}) {
+      if (!day[key].is_null()) continue;
+      ++without;
+      EXPECT_EQ(day["presence"], "rises or sets") << day["date"];
+    }
+  }
+  EXPECT_GE(without, 1);
+  const std::string table = Shell("nuvari sun --place Tromso --date 2027-06-21").output;
+  EXPECT_NE(table.find("up all day"), std::string::npos) << table;
 }
 
 TEST_F(NuvariToolTest, ConvertGivesTheMethodsGreenwichTimeDayNumberAndSiderealTime) {
@@ -323,15 +392,103 @@ TEST_F(NuvariToolTest, ConvertGivesTheMethodsGreenwichTimeDayNumberAndSiderealTi
   EXPECT_NEAR(from["results"][0]["greenwich_time"].get<double>(), 3.0, 1e-9);
 }
 
+// Both atlases' charts as the method gives them; the base row is Betelgeuse's place, and south
+// of the equator by less than a degree the minutes carry the sign.
 TEST_F(NuvariToolTest, ChartNumbersAreTheMethods) {
-  const json a = Answer("nuvari chart --ra 5h55m --dec +7:24 --json");
-  const json chart = Direct("Chart", {{"h", 5}, {"MR", 55}, {"d", 7}, {"MD", 24}});
-  EXPECT_EQ(a["results"][0]["chart_of_26"], chart["s"]);
-  EXPECT_EQ(a["results"][0]["chart_of_473"], chart["U"]);
-  // South of the equator by less than a degree: the minutes carry the sign.
-  const json south = Answer("nuvari chart --ra 0:30 --dec -0:30 --json");
-  const json direct = Direct("Chart", {{"h", 0}, {"MR", 30}, {"d", -0.0}, {"MD", -30}});
-  EXPECT_EQ(south["results"][0]["chart_of_473"], direct["U"]);
+  const json base = {{"h", 5}, {"MR", 55}, {"d", 7}, {"MD", 24}};
+  const struct {
+    const char* options;
+    json overrides;
+  } rows[] = {
+      {"--ra 5h55m --dec +7:24", json::object()},
+      {"--ra 0:30 --dec -0:30", {{"h", 0}, {"MR", 30}, {"d", -0.0}, {"MD", -30}}},
+      {"--ra 23:59 --dec -89:30", {{"h", 23}, {"MR", 59}, {"d", -89}, {"MD", -30}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.options);
+    json args = base;
+    args.update(row.overrides);
+    const json chart = Direct("Chart", args);
+    const json a = Answer(std::string("nuvari chart ") + row.options + " --json");
+    EXPECT_EQ(a["results"][0]["chart_of_26"], chart["s"]);
+    EXPECT_EQ(a["results"][0]["chart_of_473"], chart["U"]);
+  }
+}
+
+// The searches over a span are the almanac's, in the zone's clock: the phases of a quarter, the
+// seasons of a year in Sydney (whose clocks change twice in it) and the planets' phenomena.
+TEST_F(NuvariToolTest, PhasesSeasonsAndPhenomenaAreTheAlmanacs) {
+  const almanac::Zone tokyo = almanac::Zone::Named("Asia/Tokyo");
+  const auto local_midnight = [](const almanac::Zone& zone, int y, unsigned m, unsigned d) {
+    return zone.ToGreenwich(std::chrono::local_days{std::chrono::year{y} / std::chrono::month{m} /
+                                                    std::chrono::day{d}});
+  };
+  const json phases =
+      Answer("nuvari phases --from 2027-01-01 --to 2027-03-31 --place Tokyo --json")["results"];
+  const std::vector<almanac::MoonPhase> expected_phases =
+      TheAlmanac().MoonPhases(local_midnight(tokyo, 2027, 1, 1), local_midnight(tokyo, 2027, 4, 1));
+  ASSERT_EQ(phases.size(), expected_phases.size());
+  ASSERT_GE(phases.size(), 12u);
+  for (std::size_t i = 0; i < phases.size(); ++i) {
+    EXPECT_EQ(phases[i]["phase"], almanac::NameOf(expected_phases[i].kind));
+    EXPECT_EQ(phases[i]["time"], IsoOf(expected_phases[i].time, tokyo));
+  }
+
+  const almanac::Zone sydney = almanac::Zone::Named("Australia/Sydney");
+  const json seasons = Answer("nuvari seasons --year 2027 --place Sydney --json")["results"];
+  const std::vector<almanac::Season> expected_seasons =
+      TheAlmanac().Seasons(local_midnight(sydney, 2027, 1, 1), local_midnight(sydney, 2028, 1, 1));
+  ASSERT_EQ(seasons.size(), 4u);
+  ASSERT_EQ(expected_seasons.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(seasons[i]["season"], almanac::NameOf(expected_seasons[i].kind));
+    EXPECT_EQ(seasons[i]["time"], IsoOf(expected_seasons[i].time, sydney));
+  }
+  EXPECT_EQ(seasons[0]["time"].get<std::string>().substr(19), "+11:00");  // daylight time
+  EXPECT_EQ(seasons[1]["time"].get<std::string>().substr(19), "+10:00");
+
+  const json phenomena = Answer("nuvari phenomena --year 2027 --json")["results"];
+  const std::vector<almanac::Phenomenon> expected = TheAlmanac().Phenomena(
+      local_midnight(almanac::Zone{}, 2027, 1, 1), local_midnight(almanac::Zone{}, 2028, 1, 1));
+  ASSERT_EQ(phenomena.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(phenomena[i]["planet"], almanac::NameOf(expected[i].body));
+    EXPECT_EQ(phenomena[i]["phenomenon"], almanac::NameOf(expected[i].kind));
+    EXPECT_EQ(phenomena[i]["time"], IsoOf(expected[i].time, almanac::Zone{}));
+  }
+}
+
+// `events` holds every body's events of the local day in time order, the same as each body's
+// own command gives, and the day's phase of the Moon.
+TEST_F(NuvariToolTest, EventsOfADayAreEveryBodysInTimeOrder) {
+  const std::string where = "--place Tokyo --date 2027-01-08 --json";
+  const json events = Answer("nuvari events " + where)["results"];
+  std::multiset<std::string> listed;
+  std::string last;
+  for (const json& e : events) {
+    const std::string time = e["time"];
+    EXPECT_LE(InstantOf(last.empty() ? time : last), InstantOf(time)) << time;
+    last = time;
+    listed.insert(e["body"].get<std::string>() + " " + e["event"].get<std::string>() + " " + time);
+  }
+  const json sun = Answer("nuvari sun " + where)["results"][0];
+  for (const auto& [kind, key] : EventKeys()) {
+    for (const almanac::Seconds t : EventsOf(sun, key)) {
+      EXPECT_EQ(listed.count("Sun " + std::string(almanac::NameOf(kind)) + " " +
+                             IsoOf(t, almanac::Zone::Named("Asia/Tokyo"))),
+                1u)
+          << key;
+    }
+  }
+  // The Moon's next phase from the day's first instant is the new moon of that morning.
+  const json moon =
+      Answer("nuvari moon --place Tokyo --date 2027-01-08T00:00 --json")["results"][0];
+  EXPECT_EQ(listed.count("Moon new moon " + moon["next_new_moon"].get<std::string>()), 1u);
+  for (const char* key : {"rise_time", "transit_time", "set_time"}) {
+    if (!moon[key].is_string()) continue;
+    const std::string kind = std::string(key).substr(0, std::string(key).find('_'));
+    EXPECT_EQ(listed.count("Moon " + kind + " " + moon[key].get<std::string>()), 1u) << key;
+  }
 }
 
 // The sky lists exactly the bodies whose altitude is above zero, with the planets' altitudes
@@ -361,8 +518,11 @@ struct BadInput {
   const char* expected;
 };
 
+void PrintTo(const BadInput& row, std::ostream* out) { *out << row.name; }
+
 class NuvariBadInputTest : public NuvariToolTest, public ::testing::WithParamInterface<BadInput> {};
 
+// Every message is one line in the tool's form, the parser's own included.
 TEST_P(NuvariBadInputTest, ExitsTwoNamingTheFieldAndTheForm) {
   const BadInput& c = GetParam();
   const testing_support::ProgramRun run = Shell(std::string("nuvari ") + c.command);
@@ -370,6 +530,9 @@ TEST_P(NuvariBadInputTest, ExitsTwoNamingTheFieldAndTheForm) {
   EXPECT_EQ(run.output, "");
   EXPECT_NE(run.error_output.find(c.field), std::string::npos) << run.error_output;
   EXPECT_NE(run.error_output.find(c.expected), std::string::npos) << run.error_output;
+  EXPECT_TRUE(run.error_output.starts_with("nuvari: ")) << run.error_output;
+  EXPECT_EQ(run.error_output.find('\n'), run.error_output.size() - 1) << run.error_output;
+  EXPECT_NE(run.error_output.find("; expected "), std::string::npos) << run.error_output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -385,8 +548,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "--date: '2026-2-3' is not a date", "YYYY-MM-DD"},
         BadInput{"HourOutOfRange", "sun --place Chicago --date 2026-02-03T25:00",
                  "--date: '2026-02-03T25:00' has no valid time of day", "THH:MM"},
-        BadInput{"YearBeforeTheGregorianCalendar", "sun --place Chicago --date 1500-01-01",
+        BadInput{"YearBeforeTheAlmanacs", "sun --place Chicago --date 1599-12-31",
+                 "--date: '1599-12-31' is out of range", "years 1600 to 2500"},
+        BadInput{"YearAfterTheAlmanacs", "moon --place Chicago --date 2501-01-01",
+                 "--date: '2501-01-01' is out of range", "years 1600 to 2500"},
+        BadInput{"RunPastTheAlmanacs", "sun --place Chicago --date 2500-12-01 --days 40",
+                 "--days: '40' runs past 2500-12-31", "2500-12-31"},
+        BadInput{"YearBeforeTheGregorianCalendar", "convert --date 1500-01-01",
                  "--date: '1500-01-01' is out of range", "years 1583 to 9999"},
+        BadInput{"PhasesBackwards", "phases --from 2027-03-01 --to 2027-02-01",
+                 "--to: '2027-02-01' is before --from", "on or after"},
+        BadInput{"PhasesOverACentury", "phases --from 1700-01-01 --to 1850-01-01",
+                 "--to: '1850-01-01' is more than 100 years", "at most 100 years"},
+        BadInput{"SeasonsOfAYearOutOfRange", "seasons --year 3000",
+                 "--year: '3000' is out of range", "1600 to 2500"},
+        BadInput{"PhenomenaOfNoYear", "phenomena --year soon", "--year: 'soon' is not a year",
+                 "1600 to 2500"},
         BadInput{"UnknownZone", "sun --place Chicago --tz Mars/Olympus_Mons",
                  "--tz: 'Mars/Olympus_Mons' is not a known zone", "America/Chicago"},
         BadInput{"OffsetTooLarge", "sun --place Chicago --tz +15:00",
@@ -404,7 +581,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"DeclinationBeyondThePole", "chart --ra 1 --dec 91", "--dec: '91' is out of range",
                  "-90 to 90"},
         BadInput{"EpochOutOfRange", "star --ra 1 --dec 2 --epoch 1200 --place Chicago",
-                 "--epoch: '1200' is out of range", "1583 to 9999"},
+                 "--epoch: '1200' is out of range", "1600 to 2500"},
         BadInput{"NoDays", "sun --place Chicago --days 0", "--days: '0' is out of range",
                  "1 to 3660"},
         BadInput{"TooManyDays", "sun --place Chicago --days 100000000",
@@ -414,11 +591,234 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"DayNumberNotANumber", "convert --day-number x",
                  "--day-number: 'x' is not a number", "decimal number"},
         BadInput{"PlotWithoutARun", "sun --place Chicago --plot out.png", "--plot", "--days N"},
-        BadInput{"NoCommand", "", "subcommand", "--help"},
+        BadInput{"NoCommand", "", "command: missing", "sun, moon, planet"},
         BadInput{"UnknownCommand", "sunrise --place Chicago", "'sunrise' is not a command",
                  "sun, moon, planet"},
-        BadInput{"UnknownOption", "sun --place Chicago --colour", "--colour", "--help"}),
+        BadInput{"UnknownOption", "sun --place Chicago --colour", "--colour", "--help"},
+        // An empty shell variable is no "now" and no UTC.
+        BadInput{"EmptyDate", "sun --place Chicago --date \"$UNSET\"", "--date: '' is empty",
+                 "YYYY-MM-DD"},
+        BadInput{"EmptyZone", "sun --place Chicago --tz ''", "--tz: '' is empty",
+                 "America/Chicago"},
+        BadInput{"EmptyZoneOfConvert", "convert --date 2026-12-23T21:00 --tz ''",
+                 "--tz: '' is empty", "America/Chicago"},
+        BadInput{"NegativeDays", "sun --place Chicago --days -5", "--days: '-5' is out of range",
+                 "1 to 3660"},
+        // The parser's own errors.
+        BadInput{"UnexpectedArgument", "sun --place Chicago extra",
+                 "argument: 'extra' is not expected", "options only"},
+        BadInput{"SecondWordOfAPlace", "sun --place New York", "'York' is not expected",
+                 "--place 'New York'"},
+        BadInput{"NoPlanetName", "planet --place Chicago", "planet: missing its name",
+                 "mercury, venus"},
+        BadInput{"NoRightAscension", "star --dec 0 --place Chicago", "--ra: missing", "5h55m10s"},
+        BadInput{"OptionWithoutItsValue", "sun --place Chicago --date", "--date: missing its value",
+                 "YYYY-MM-DD"},
+        BadInput{"OptionTwice", "sun --place Paris --place Chicago",
+                 "--place: given more than once", "one --place"},
+        BadInput{"FlagWithAValue", "sun --place Chicago --json=x", "--json: 'x'", "--json alone"},
+        BadInput{"CommandMissingBeforeOptions", "--place Chicago", "command: missing",
+                 "nuvari sun --place Chicago"},
+        // Near misses.
+        BadInput{"NearMissPlace", "sun --place Chicgo", "(did you mean Chicago?)",
+                 "nuvari --place list"},
+        BadInput{"NearMissZone", "sun --place Chicago --tz Europe/Pariss",
+                 "(did you mean Europe/Paris?)", "America/Chicago"},
+        BadInput{"ZoneOfACity", "sun --place Chicago --tz Chicgo",
+                 "(did you mean America/Chicago?)", "+05:30"},
+        BadInput{"NearMissPlanet", "planet jupter --place Chicago", "(did you mean jupiter?)",
+                 "mercury, venus"},
+        BadInput{"NearMissOption", "sun --place Chicago --dyas 3",
+                 "option: '--dyas' is not an option of sun (did you mean --days?)",
+                 "nuvari sun --help"},
+        BadInput{"NearMissCommand", "mon --place Chicago", "(did you mean moon?)",
+                 "sun, moon, planet"}),
     testing_support::RowName());
+
+// A bad argument is echoed as text: escape sequences, other control characters and bytes that
+// are not UTF-8 come out escaped, whichever reader or the parser refused them, and a long one
+// is cut.
+TEST_F(NuvariToolTest, EchoedArgumentsCannotSteerTheTerminal) {
+  const struct {
+    const char* name;
+    const char* command;
+    const char* shown;  // how the message shows the argument
+  } cases[] = {
+      {"TitleAndClearScreen", "sun --place $'\\e]0;pwned\\a\\e[2J'",
+       "'\\x1b]0;pwned\\x07\\x1b[2J'"},
+      {"NewLineInAZone", "sun --place Chicago --tz $'Europe/Paris\\nnuvari: fine'",
+       "'Europe/Paris\\nnuvari: fine'"},
+      {"InvalidUtf8", "sun --place Chicago --date $'2026\\xff\\xc0\\x80'", "'2026\\xff\\xc0\\x80'"},
+      {"RightToLeftOverride", "planet $'\\xe2\\x80\\xaetiprej' --place Chicago", "'\\u202etiprej'"},
+      {"C1ControlSequenceIntroducer", "sun --place $'\\xc2\\x9b2J'", "'\\u009b2J'"},
+      {"UnknownCommand", "$'\\e[31msun'", "'\\x1b[31msun'"},
+      {"UnknownOption", "sun --place Chicago $'--\\e[2J'", "'--\\x1b[2J'"},
+      {"UnexpectedArgument", "sun --place Chicago $'\\e[2J'", "'\\x1b[2J'"},
+      {"Now", "sun --place Chicago", "'\\x1b[2J'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string now = std::string(c.name) == "Now" ? "NUVARI_NOW=$'\\e[2J' " : "";
+    const testing_support::ProgramRun run = Shell(now + "nuvari " + c.command);
+    EXPECT_EQ(run.exit_code, 2);
+    const std::string& e = run.error_output;
+    EXPECT_NE(e.find(c.shown), std::string::npos) << e;
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.find('\n'), e.size() - 1) << e;
+    for (const char ch : e.substr(0, e.size() - 1)) {
+      const auto b = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(b >= 0x20 && b < 0x7F) << e;  // these messages hold nothing but ASCII
+    }
+  }
+  // A 5,000-character argument is cut to about 60 in the message, its length said.
+  const testing_support::ProgramRun run =
+      Shell("nuvari sun --place \"$(printf 'x%.0s' $(seq 5000))\"");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_LT(run.error_output.size(), 300u) << run.error_output;
+  EXPECT_NE(run.error_output.find("xxx...' (5000 characters) is not a known place"),
+            std::string::npos)
+      << run.error_output;
+}
+
+// Local clock times the zone skips or has twice. A skipped one is read with the offset before
+// the change and shown as the time it becomes (02:30 CST is 08:30 UT, 03:30 CDT); one that comes
+// twice is its first reading. Either is said in one line on standard error, and the table, the
+// JSON and the CSV give the same local and Greenwich times.
+TEST_F(NuvariToolTest, ClockTimesThatTheZoneSkipsOrRepeatsAreReadOnceAndSaidSo) {
+  const struct {
+    const char* zone;
+    const char* asked;
+    const char* local;  // JSON local_time
+    double greenwich;   // hours
+    const char* greenwich_date;
+    const char* note;  // on standard error, or empty
+  } cases[] = {
+      {"America/Chicago", "2026-03-08T01:59", "2026-03-08T01:59:00-06:00", 7 + 59 / 60.0,
+       "2026-03-08", ""},
+      {"America/Chicago", "2026-03-08T02:00", "2026-03-08T03:00:00-05:00", 8, "2026-03-08",
+       "2026-03-08 02:00 is skipped in America/Chicago"},
+      {"America/Chicago", "2026-03-08T02:30", "2026-03-08T03:30:00-05:00", 8.5, "2026-03-08",
+       "read as 02:30 CST (08:30 UT), shown as 03:30 CDT"},
+      {"America/Chicago", "2026-03-08T03:00", "2026-03-08T03:00:00-05:00", 8, "2026-03-08", ""},
+      {"America/Chicago", "2026-11-01T01:30", "2026-11-01T01:30:00-05:00", 6.5, "2026-11-01",
+       "2026-11-01 01:30 comes twice in America/Chicago"},
+      {"Europe/Paris", "2027-03-28T02:30", "2027-03-28T03:30:00+02:00", 1.5, "2027-03-28",
+       "read as 02:30 CET (01:30 UT), shown as 03:30 CEST"},
+      {"Antarctica/Troll", "2026-03-29T02:00", "2026-03-29T04:00:00+02:00", 2, "2026-03-29",
+       "is skipped in Antarctica/Troll"},
+      {"Australia/Lord_Howe", "2026-10-04T02:15", "2026-10-04T02:45:00+11:00", 15.75, "2026-10-03",
+       "is skipped in Australia/Lord_Howe"},
+      {"Australia/Lord_Howe", "2026-04-05T01:45", "2026-04-05T01:45:00+11:00", 14.75, "2026-04-04",
+       "comes twice in Australia/Lord_Howe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.asked);
+    const std::string command = std::string("nuvari convert --date ") + c.asked + " --tz " + c.zone;
+    const testing_support::ProgramRun table = Shell(command), csv = Shell(command + " --csv"),
+                                      json_run = Shell(command + " --json");
+    for (const testing_support::ProgramRun* run : {&table, &csv, &json_run}) {
+      EXPECT_EQ(run->exit_code, 0);
+      if (*c.note == '\0') {
+        EXPECT_EQ(run->error_output, "");
+      } else {
+        EXPECT_TRUE(run->error_output.starts_with("nuvari: --date: ")) << run->error_output;
+        EXPECT_NE(run->error_output.find(c.note), std::string::npos) << run->error_output;
+        EXPECT_EQ(run->error_output.find('\n'), run->error_output.size() - 1);
+      }
+    }
+    const json j = json::parse(json_run.output, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << json_run.output;
+    const json& r = j["results"][0];
+    EXPECT_EQ(r["local_time"], c.local);
+    EXPECT_NEAR(r["greenwich_time"].get<double>(), c.greenwich, 1e-6);  // six decimals
+    EXPECT_EQ(r["greenwich_date"], c.greenwich_date);
+    // The local time less its offset is the Greenwich time.
+    const std::string local = r["local_time"];
+    const int offset = (local[19] == '-' ? -1 : 1) * (std::stoi(local.substr(20, 2)) * 3600 +
+                                                      std::stoi(local.substr(23, 2)) * 60);
+    EXPECT_EQ(((ClockSeconds(local) - offset) % kDay + kDay) % kDay,
+              static_cast<int>(std::lround(c.greenwich * 3600)));
+    EXPECT_NEAR(r["offset_hours"].get<double>(), offset / 3600.0, 1e-9);
+    // The CSV's line holds the JSON's values, and the table shows them.
+    std::istringstream lines(csv.output);
+    std::string header, row;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    EXPECT_TRUE(header.starts_with("local_time,offset_hours,greenwich_date,greenwich_time,"));
+    EXPECT_TRUE(row.starts_with(local + ",")) << row;
+    const std::string shown = local.substr(0, 10) + " " + local.substr(11, 5);
+    EXPECT_NE(table.output.find("local time          " + shown), std::string::npos) << table.output;
+    const int g = static_cast<int>(std::lround(c.greenwich * 60));
+    EXPECT_NE(
+        table.output.find(fmt::format("Greenwich time      {:02}h {:02}m 00s", g / 60, g % 60)),
+        std::string::npos)
+        << table.output;
+  }
+}
+
+// Given as an instant ("now", or a Greenwich time), a time in the hour that comes twice is
+// the instant's own reading, the second one included, and nothing is said.
+TEST_F(NuvariToolTest, AnInstantInTheRepeatedHourKeepsItsOwnReading) {
+  const json from =
+      Answer("nuvari convert --greenwich --date 2026-11-01T07:30 --tz America/Chicago --json");
+  EXPECT_EQ(from["results"][0]["local_time"], "2026-11-01T01:30:00-06:00");
+  EXPECT_NEAR(from["results"][0]["greenwich_time"].get<double>(), 7.5, 1e-9);
+  const json now = Answer("NUVARI_NOW=2026-11-01T07:30Z nuvari moon --place Chicago --json");
+  EXPECT_EQ(now["results"][0]["position_time"], "2026-11-01T01:30:00-06:00");
+  // The run's later days are read at the clock time, which no other day skips.
+  const json run =
+      Answer("NUVARI_NOW=2026-11-01T07:30Z nuvari sun --place Chicago --days 2 --json");
+  EXPECT_EQ(run["results"][1]["position_time"], "2026-11-02T01:30:00-06:00");
+}
+
+// A run at a clock time the zone skips says so once, with the count of the dates after it.
+TEST_F(NuvariToolTest, ARunSaysOnceWhichOfItsClockTimesAreSkipped) {
+  const testing_support::ProgramRun run =
+      Shell("nuvari sun --place Chicago --date 2026-03-07T02:30 --days 400 --csv");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.error_output,
+            "nuvari: --date: 2026-03-08 02:30 is skipped in America/Chicago, where the clocks go "
+            "forward: read as 02:30 CST (08:30 UT), shown as 03:30 CDT (and on 1 more date of the "
+            "run)\n");
+  EXPECT_NE(run.output.find("\n2026-03-08,2026-03-08T03:30:00-05:00,"), std::string::npos);
+  EXPECT_NE(run.output.find("\n2027-03-14,2027-03-14T03:30:00-05:00,"), std::string::npos);
+}
+
+// `nuvari --place list`, as the README has it, with no command; in each of the three forms.
+TEST_F(NuvariToolTest, PlaceListNeedsNoCommandAndComesInEachForm) {
+  const testing_support::ProgramRun table = Shell("nuvari --place list");
+  EXPECT_EQ(table.exit_code, 0) << table.error_output;
+  EXPECT_NE(table.output.find("Chicago            41.88     -87.63  America/Chicago"),
+            std::string::npos)
+      << table.output;
+  const json j = Answer("nuvari --place list --json");
+  ASSERT_TRUE(j["results"].is_array()) << j.dump();
+  EXPECT_EQ(j["results"].size(), 46u);
+  for (const json& p : j["results"]) {
+    const std::string name = p["place"];
+    const testing_support::ProgramRun found =
+        Shell("nuvari convert --place '" + name + "' --date 2026-01-01 --json");
+    ASSERT_EQ(found.exit_code, 0) << name << found.error_output;
+    const json q = json::parse(found.output)["query"];
+    EXPECT_EQ(q["latitude"], p["latitude"]) << name;
+    EXPECT_EQ(q["longitude"], p["longitude"]) << name;
+    EXPECT_EQ(q["zone"], p["zone"]) << name;
+  }
+  EXPECT_EQ(Answer("nuvari sun --place list --json"), j);
+  const testing_support::ProgramRun csv = Shell("nuvari --place list --csv");
+  EXPECT_TRUE(csv.output.starts_with("place,latitude,longitude,zone\nAdelaide,-34.93,138.6,"))
+      << csv.output;
+}
+
+// convert --place takes the city's zone and longitude, as --tz and --lon would.
+TEST_F(NuvariToolTest, ConvertAtAPlaceTakesItsZone) {
+  const json at = Answer("nuvari convert --place Chicago --date 2026-12-23T21:00 --json");
+  const json by =
+      Answer("nuvari convert --tz America/Chicago --lon -87.63 --date 2026-12-23T21:00 --json");
+  EXPECT_EQ(at["results"], by["results"]);
+  EXPECT_EQ(at["results"][0]["local_time"], "2026-12-23T21:00:00-06:00");
+  EXPECT_EQ(at["query"]["place"], "Chicago");
+}
 
 // The run's three forms hold the same days.
 TEST_F(NuvariToolTest, DaysComeAsTableRowsCsvLinesAndJsonItems) {
@@ -436,9 +836,11 @@ TEST_F(NuvariToolTest, DaysComeAsTableRowsCsvLinesAndJsonItems) {
   for (std::size_t i = 0; i < 5; ++i) {
     const std::string date = j["results"][i]["date"];
     EXPECT_EQ(csv_lines[i + 1].substr(0, 11), date + ",");
-    // In the table, each day's row holds its sunrise as hh:mm:ss.
+    // In the table, each day's row holds its civil dawn as hh:mm and its sunrise as hh:mm:ss.
+    const std::string dawn = j["results"][i]["civil_dawn_time"];
     const std::string rise = j["results"][i]["rise_time"];
-    EXPECT_NE(table.output.find(date + "  " + rise.substr(11, 8)), std::string::npos)
+    EXPECT_NE(table.output.find(date + "  " + dawn.substr(11, 5) + "  " + rise.substr(11, 8)),
+              std::string::npos)
         << table.output;
   }
 }
@@ -451,7 +853,7 @@ TEST_F(NuvariToolTest, TablesFitEightyColumns) {
         "planet all --place Chicago --date 2026-12-23T21:00", "planet mars --place Tokyo --days 3",
         "planet all --place Tokyo --days 2", "star --ra 6h45m --dec -16:43 --place Sydney",
         "sky --place Tokyo --date 2026-12-23T21:00", "sky --lat -89 --lon 0 --date 2026-06-21",
-        "convert --date 2026-12-23T21:00 --lon 10", "chart --ra 1 --dec 2"}) {
+        "convert --date 2026-12-23T21:00 --lon 10", "chart --ra 1 --dec 2", "--place list"}) {
     const testing_support::ProgramRun run =
         Shell(std::string("NUVARI_NOW=2026-12-23T18:00Z nuvari ") + command);
     EXPECT_EQ(run.exit_code, 0) << command << run.error_output;
@@ -515,7 +917,12 @@ TEST_F(NuvariToolTest, PlotDrawsIntoAFileNamedAsGiven) {
   const std::string name = folder + "/it's \"$(touch hacked)\".png";
   std::string quoted;
   for (const char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  for (const char* command : {"sun --place Chicago --days 30", "moon --place Chicago --days 30"}) {
+  // The daylight chart, the Moon's run, and the sky from the place (here with nothing above the
+  // horizon, too, which still draws the horizon).
+  for (const char* command :
+       {"sun --place Chicago --days 30", "sun --place Tromso --date 2027-05-01 --days 120",
+        "moon --place Chicago --days 30", "sky --place Tokyo --date 2026-12-23T21:00",
+        "sky --lat -89 --lon 0 --date 2026-06-21T12:00"}) {
     const testing_support::ProgramRun run =
         Shell("cd '" + folder + "' && nuvari " + command + " --csv --plot '" + quoted + "'");
     EXPECT_EQ(run.exit_code, 0) << run.error_output;
@@ -558,9 +965,8 @@ TEST_F(NuvariToolTest, ReadmeAnswersAreWhatTheToolWrites) {
 
 }  // namespace
 
-// Chicago's sunsets fall near 0h Greenwich time in mid-March and mid-September, where the
-// method answers minutes wrong or not at all: the run's sunsets go on smoothly, and each day
-// alone is the same day of the run.
+// Chicago's sunsets fall near 0h Greenwich time in mid-March and mid-September: the run's
+// sunsets go on smoothly, and each day alone is the same day of the run.
 TEST_F(NuvariToolTest, SunsetsNearGreenwichMidnightGoOnSmoothly) {
   for (const std::string first : {"2027-03-06", "2027-09-06"}) {
     const json a = Answer("nuvari sun --place Chicago --date " + first + " --days 22 --json");
@@ -569,7 +975,7 @@ TEST_F(NuvariToolTest, SunsetsNearGreenwichMidnightGoOnSmoothly) {
     for (std::size_t i = 0; i < days.size(); ++i) {
       const json& d = days[i];
       ASSERT_TRUE(d["set_time"].is_string()) << d["date"];
-      ASSERT_TRUE(d["dusk_time"].is_string()) << d["date"];
+      ASSERT_TRUE(d["civil_dusk_time"].is_string()) << d["date"];
       ASSERT_TRUE(d["day_length_hours"].is_number()) << d["date"];
       if (i == 0) continue;
       const json& before = days[i - 1];
@@ -594,59 +1000,48 @@ TEST_F(NuvariToolTest, SunsetsNearGreenwichMidnightGoOnSmoothly) {
   }
 }
 
-// Sunsets within minutes of 0h Greenwich time against PyEphem (the Sun's upper limb at 34' below
+// Events within minutes of 0h Greenwich time against PyEphem (the Sun's upper limb at 34' below
 // the horizon with no refraction model), local clock times of the day:
 //   /usr/bin/python3 -c 'import ephem; o = ephem.Observer(); o.lat, o.lon = "41.88", "-87.63";
 //     o.pressure = 0; o.horizon = "-0:34"; o.date = ephem.Date("2027/3/16") + 5 / 24.;
 //     print(ephem.Date(o.next_setting(ephem.Sun()) - 5 / 24.))'
-// and likewise for the other rows (Denver 39.74 N, 104.99 W, zone -7).
-TEST_F(NuvariToolTest, SunsetsNearGreenwichMidnightAgreeWithAnEphemeris) {
+// and likewise for the other rows, each with its zone's offset of the day (Denver 39.74 N,
+// 104.99 W; New Delhi 28.61 N, 77.21 E, whose June sunrises stay near 0h Greenwich time for
+// weeks; Reykjavik 64.15 N, 21.94 W on Greenwich time, whose June sunsets fall minutes before
+// local midnight).
+TEST_F(NuvariToolTest, EventsNearGreenwichMidnightAgreeWithAnEphemeris) {
   const struct {
     const char* place;
     const char* date;
-    const char* sunset;
+    const char* key;
+    const char* time;
   } cases[] = {
-      {"Chicago", "2027-03-16", "18:58:04"}, {"Chicago", "2027-03-17", "18:59:12"},
-      {"Chicago", "2027-09-16", "18:58:26"}, {"Chicago", "2027-09-17", "18:56:41"},
-      {"Denver", "2026-11-03", "16:55:30"},
+      {"Chicago", "2027-03-16", "set_time", "18:58:04"},
+      {"Chicago", "2027-03-17", "set_time", "18:59:12"},
+      {"Chicago", "2027-09-16", "set_time", "18:58:26"},
+      {"Chicago", "2027-09-17", "set_time", "18:56:41"},
+      {"Denver", "2026-11-03", "set_time", "16:55:30"},
+      {"Denver", "2027-03-20", "set_time", "19:11:55"},
+      {"'New Delhi'", "2026-06-10", "rise_time", "05:22:46"},
+      {"'New Delhi'", "2026-06-21", "rise_time", "05:23:55"},
+      {"Reykjavik", "2027-06-12", "set_time", "23:55:21"},
+      {"Reykjavik", "2027-06-13", "set_time", "23:56:58"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.place) + " " + c.date);
     const json a =
         Answer(std::string("nuvari sun --place ") + c.place + " --date " + c.date + " --json");
     const json& day = a["results"][0];
-    ASSERT_TRUE(day["set_time"].is_string()) << c.place << " " << c.date;
-    EXPECT_NEAR(ClockSeconds(day["set_time"]), ClockSeconds(c.sunset), 60)
-        << c.place << " " << c.date;
+    ASSERT_TRUE(day[c.key].is_string());
+    EXPECT_EQ(day[c.key].get<std::string>().substr(0, 10), c.date);
+    EXPECT_NEAR(ClockSeconds(day[c.key]), ClockSeconds(c.time), 30);
+    EXPECT_TRUE(day["day_length_hours"].is_number());
   }
 }
 
-// New Delhi's June sunrises stay within minutes of 0h Greenwich time for weeks, with no trusted
-// days near enough to interpolate from: the method's own time is given, marked approximate,
-// and lies within a minute or two of PyEphem's (as above, 28.61 N, 77.21 E, zone +5:30):
-//   /usr/bin/python3 -c 'import ephem; o = ephem.Observer(); o.lat, o.lon = "28.61", "77.21";
-//     o.pressure = 0; o.horizon = "-0:34"; o.date = ephem.Date("2026/6/10") - 5.5 / 24.;
-//     print(ephem.Date(o.next_rising(ephem.Sun()) + 5.5 / 24.))'
-TEST_F(NuvariToolTest, ASunriseWithNothingToInterpolateFromIsTheMethodsOwnMarked) {
-  const struct {
-    const char* date;
-    const char* sunrise;
-  } cases[] = {{"2026-06-10", "05:22:46"}, {"2026-06-21", "05:23:55"}};
-  for (const auto& c : cases) {
-    const json a =
-        Answer(std::string("nuvari sun --place \"New Delhi\" --date ") + c.date + " --json");
-    const json& day = a["results"][0];
-    ASSERT_TRUE(day["rise_time"].is_string()) << c.date;
-    EXPECT_NEAR(ClockSeconds(day["rise_time"]), ClockSeconds(c.sunrise), 120) << c.date;
-    EXPECT_NE(day["approximate"].get<std::string>().find("rise_time"), std::string::npos);
-    EXPECT_TRUE(day["day_length_hours"].is_number()) << c.date;
-  }
-  const std::string table = Shell("nuvari sun --place \"New Delhi\" --date 2026-06-10").output;
-  EXPECT_NE(table.find("~: the method's own time"), std::string::npos) << table;
-}
-
-// A star rises one sidereal day after its last rising; once a year that falls in the last
-// 3m 56s of a Greenwich date, which the method cannot answer. Chicago sees Sirius rise then on
-// 2027-01-14, halfway between the risings around it.
+// A star rises one sidereal day after its last rising, 3m 56s earlier on the clock each day,
+// through the days when its rising falls near 0h Greenwich time (Sirius at Chicago around
+// 2027-01-14).
 TEST_F(NuvariToolTest, AStarRisesEveryDayNearGreenwichMidnight) {
   const json a = Answer(
       "nuvari star --place Chicago --ra 6:45:09 --dec -16:42:58 --date 2027-01-10 --days 9 --json");
@@ -658,5 +1053,4 @@ TEST_F(NuvariToolTest, AStarRisesEveryDayNearGreenwichMidnight) {
     const int change = ClockSeconds(days[i]["rise_time"]) - ClockSeconds(days[i - 1]["rise_time"]);
     EXPECT_NEAR(change, -236, 60) << days[i]["date"];
   }
-  EXPECT_EQ(days[4]["interpolated"], "rise_time");
 }

@@ -87,7 +87,7 @@ TEST_F(TerminalTest, TableIsAlignedWithinEightyColumns) {
     while (i < marks.size() && marks[i] == '-') ++i;
     columns.emplace_back(start, i);
   }
-  ASSERT_EQ(columns.size(), 8u) << marks;
+  ASSERT_EQ(columns.size(), 9u) << marks;  // date, dawn, sunrise, noon, sunset, dusk, length, az
   EXPECT_LE(marks.size(), 80u);
   for (std::size_t r = rule + 1; r < rule + 13 && r < written.size(); ++r) {
     const std::string& row = written[r];

@@ -24,6 +24,8 @@ struct JulianCase {
   double day_number;
 };
 
+void PrintTo(const JulianCase& row, std::ostream* out) { *out << row.name; }
+
 class CalcJulianTest : public ::testing::TestWithParam<JulianCase> {};
 
 TEST_P(CalcJulianTest, GivesTheDayNumber) {
@@ -84,6 +86,8 @@ struct CalendarCase {
   std::int16_t month;
   double day;
 };
+
+void PrintTo(const CalendarCase& row, std::ostream* out) { *out << row.name; }
 
 class CalcCalendarDateTest : public ::testing::TestWithParam<CalendarCase> {};
 

@@ -46,6 +46,8 @@ struct LibraryCase {
   std::vector<std::string> pieces;  // each must stand in the description
 };
 
+void PrintTo(const LibraryCase& row, std::ostream* out) { *out << row.name; }
+
 void HourAngle(const char16_t* Pdate, const char16_t* Ptime) {
   double hah = 0, ham = 0, has = 0;
   CalcHourAngleCall(Pdate, Ptime, u"S", u"W", u"N", 89.0, 6.0, 1, 2, 3, hah, ham, has);
@@ -168,6 +170,8 @@ struct ElementFileCase {
   std::vector<std::string> pieces;
 };
 
+void PrintTo(const ElementFileCase& row, std::ostream* out) { *out << row.name; }
+
 class ElementFileFailureTest : public ::testing::TestWithParam<ElementFileCase> {};
 
 TEST_P(ElementFileFailureTest, NamesTheFileItsFormAndTheFix) {
@@ -237,6 +241,8 @@ struct LayerCase {
   std::vector<std::string> pieces;
 };
 
+void PrintTo(const LayerCase& row, std::ostream* out) { *out << row.name; }
+
 class LayerFailureTest : public ::testing::TestWithParam<LayerCase> {};
 
 // Not registered names both stores that were looked in, the user's and the system-wide one,
@@ -297,6 +303,8 @@ struct RecordCase {
   HResult code;
   std::vector<std::string> pieces;
 };
+
+void PrintTo(const RecordCase& row, std::ostream* out) { *out << row.name; }
 
 class RecordFailureTest : public ::testing::TestWithParam<RecordCase> {};
 

@@ -19,6 +19,8 @@ struct FieldCase {
   const char16_t* last_four;
 };
 
+void PrintTo(const FieldCase& row, std::ostream* out) { *out << row.name; }
+
 class FieldPositionsTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldPositionsTest, TakesTheFixedCharacters) {
@@ -52,6 +54,8 @@ struct NumberCase {
   double strict;  // when strict_ok
   double lenient;
 };
+
+void PrintTo(const NumberCase& row, std::ostream* out) { *out << row.name; }
 
 class NumberReadingTest : public ::testing::TestWithParam<NumberCase> {};
 
@@ -130,6 +134,8 @@ struct Int16Case {
   std::int16_t rounded;
 };
 
+void PrintTo(const Int16Case& row, std::ostream* out) { *out << row.name; }
+
 class RoundToInt16Test : public ::testing::TestWithParam<Int16Case> {};
 
 TEST_P(RoundToInt16Test, RoundsHalvesToEvenAndOverflowsOutsideTheRange) {
@@ -201,6 +207,8 @@ struct PrintableCase {
   std::u16string text;
   std::string shown;
 };
+
+void PrintTo(const PrintableCase& row, std::ostream* out) { *out << row.name; }
 
 class PrintableTextTest : public ::testing::TestWithParam<PrintableCase> {};
 

@@ -113,6 +113,8 @@ struct NumericCase {
   double argument;
 };
 
+void PrintTo(const NumericCase& row, std::ostream* out) { *out << row.name; }
+
 class NumericSlotTest : public FunctionTableTest,
                         public ::testing::WithParamInterface<NumericCase> {};
 
@@ -181,6 +183,8 @@ struct ClassObjectRefusal {
   Guid interface_id;
   HResult code;
 };
+
+void PrintTo(const ClassObjectRefusal& row, std::ostream* out) { *out << row.name; }
 
 class ClassObjectRefusalTest : public FunctionTableTest,
                                public ::testing::WithParamInterface<ClassObjectRefusal> {};

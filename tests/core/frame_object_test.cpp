@@ -291,6 +291,8 @@ struct BoundaryCase {
   const char16_t* description;
 };
 
+void PrintTo(const BoundaryCase& row, std::ostream* out) { *out << row.name; }
+
 class BoundaryTest : public ::testing::TestWithParam<BoundaryCase> {};
 
 TEST_P(BoundaryTest, TurnsTheFailureIntoItsCode) {

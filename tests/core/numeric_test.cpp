@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -39,6 +41,8 @@ struct UnaryCase {
   double argument;
   double result;
 };
+
+void PrintTo(const UnaryCase& row, std::ostream* out) { *out << row.name; }
 
 class UnaryHelperTest : public ::testing::TestWithParam<UnaryCase> {};
 
@@ -143,6 +147,8 @@ struct ItgCase {
   double w, flag, result;
 };
 
+void PrintTo(const ItgCase& row, std::ostream* out) { *out << row.name; }
+
 class CalcITGTest : public ::testing::TestWithParam<ItgCase> {};
 
 TEST_P(CalcITGTest, GivesTheIntegerPart) {
@@ -172,6 +178,8 @@ struct ToDecimalCase {
   double xs, xm, xd, x;
 };
 
+void PrintTo(const ToDecimalCase& row, std::ostream* out) { *out << row.name; }
+
 class ConvertToDecimalTest : public ::testing::TestWithParam<ToDecimalCase> {};
 
 TEST_P(ConvertToDecimalTest, CombinesTheTriple) {
@@ -194,6 +202,8 @@ struct FromDecimalCase {
   const char* name;
   double x, xd, xm, xs;
 };
+
+void PrintTo(const FromDecimalCase& row, std::ostream* out) { *out << row.name; }
 
 class ConvertFromDecimalTest : public ::testing::TestWithParam<FromDecimalCase> {};
 
@@ -240,6 +250,101 @@ TEST(ConvertFromDecimalRange, SecondsAreTenthsFrom0To60Exclusive) {
     ASSERT_NEAR(xs * 10, std::round(xs * 10), 1e-9) << x;
     const double back = ConvertToDecimal(xs, xm, std::fabs(xd)) * (x < 0 ? -1 : 1);
     ASSERT_NEAR(back, x, 0.05 / 3600 + 1e-12) << x;
+  }
+}
+
+struct RoundCase {
+  const char* name;
+  double value;
+  int decimals;
+  double rounded;
+};
+void PrintTo(const RoundCase& row, std::ostream* out) { *out << row.name; }
+class RoundToDecimalsTest : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundToDecimalsTest, ReadsBackTheMaskedText) {
+  const RoundCase& c = GetParam();
+  const double r = RoundToDecimals(c.value, c.decimals);
+  if (std::isnan(c.rounded)) {
+    EXPECT_TRUE(std::isnan(r));
+  } else {
+    EXPECT_EQ(r, c.rounded);
+    EXPECT_EQ(std::signbit(r), std::signbit(c.rounded));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RoundToDecimalsTest,
+                         ::testing::Values(RoundCase{"Distance", 0.98360071, 5, 0.9836},
+                                           RoundCase{"Elongation", 123.456789, 2, 123.46},
+                                           RoundCase{"TieAway", 0.125, 2, 0.13},
+                                           RoundCase{"NegativeTieAway", -0.125, 2, -0.13},
+                                           RoundCase{"BinaryBelowHalf", 2.675, 2, 2.67},
+                                           RoundCase{"WholeTieAway", 2.5, 1, 2.5},
+                                           RoundCase{"RoundsToZeroIsPositive", -0.00004, 4, 0.0},
+                                           RoundCase{"BinaryAboveHalf", -0.00005, 4, -0.0001},
+                                           RoundCase{"Phase", 99.99999, 3, 100.0},
+                                           RoundCase{"Huge", 1e300, 5, 1e300},
+                                           RoundCase{"Infinity", -kInf, 4, -kInf},
+                                           RoundCase{"NaN", kNaN, 4, kNaN}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The reference: the value's exact decimal expansion (a double of 2^-60 or more has one of at
+// most 112 decimals, which printf writes in full), cut after `decimals` places and rounded
+// halves away from zero on its digits, then read back by strtod.
+double RoundedByExactExpansion(double v, int decimals) {
+  std::vector<char> text(200);
+  std::snprintf(text.data(), text.size(), "%.120f", std::fabs(v));
+  std::string digits(text.data());
+  const std::size_t point = digits.find('.');
+  const bool up = digits[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
+  digits.resize(point + 1 + static_cast<std::size_t>(decimals));
+  if (up) {
+    std::size_t i = digits.size();
+    while (i-- > 0) {
+      if (digits[i] == '.') continue;
+      if (digits[i] != '9') {
+        ++digits[i];
+        break;
+      }
+      digits[i] = '0';
+      if (i == 0) digits.insert(digits.begin(), '1');
+    }
+  }
+  const double magnitude = std::strtod(digits.c_str(), nullptr);
+  if (magnitude == 0) return 0.0;
+  return v < 0 ? -magnitude : magnitude;
+}
+
+// The values that decide a rounding: decimal ties (k + 1/2) / 10^d and their neighbours, whole
+// multiples of the last place, and values spread over every magnitude the ephemerides give and
+// beyond, up to where a double has no decimals left.
+TEST(RoundToDecimalsTest, AgreesWithTheExactDecimalExpansion) {
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> exponent(-12, 16.9);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int decimals = 1; decimals <= 9; ++decimals) {
+    const double scale = std::pow(10.0, decimals);
+    std::vector<double> values;
+    for (int i = 0; i < 5000; ++i) {
+      const double k = std::floor(std::pow(10.0, exponent(random) * 0.8));
+      for (const double tie : {(k + 0.5) / scale, k / scale}) {
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, kInf));
+      }
+      values.push_back(std::pow(10.0, exponent(random)) * (1 + unit(random)));
+    }
+    for (const double tie : {0.125, 2.675, 0.5, 1.5, 4503599627370495.5, 0.05, 0.15}) {
+      values.push_back(tie);
+    }
+    for (const double m : values) {
+      for (const double v : {m, -m}) {
+        const double r = RoundToDecimals(v, decimals);
+        const double reference = RoundedByExactExpansion(v, decimals);
+        ASSERT_EQ(r, reference) << v << " to " << decimals << " decimals";
+        ASSERT_EQ(std::signbit(r), std::signbit(reference)) << v;
+      }
+    }
   }
 }
 

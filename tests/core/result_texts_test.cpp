@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
 #include "platform/component/number_text.h"
+#include "platform/component/text.h"
+#include "tests/support/row_name.h"
 
 namespace nuvari {
 namespace {
@@ -27,6 +30,7 @@ struct FormCase {
   double value;
   const char16_t* text;
 };
+void PrintTo(const FormCase& row, std::ostream* out) { *out << row.name; }
 class ResultTextFormTest : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(ResultTextFormTest, Writes) {
@@ -160,105 +164,140 @@ TEST(ResultTextTest, OverlongTextIsCutAtTheBuffer) {
   EXPECT_EQ(t.view()[0], u'+');
 }
 
-struct RoundCase {
-  const char* name;
-  double value;
-  int decimals;
-  double rounded;
+// The texts by their shape, each from the value of the result it shows.
+enum class Shape {
+  kBlankLedDegrees,
+  kTwoDigitHours,
+  kSignedTwoDigitDegrees,
+  kDegreesMinutesDropped,
+  kDegreesMinutesRounded,
 };
-class RoundToDecimalsTest : public ::testing::TestWithParam<RoundCase> {};
 
-TEST_P(RoundToDecimalsTest, ReadsBackTheMaskedText) {
-  const RoundCase& c = GetParam();
-  const double r = RoundToDecimals(c.value, c.decimals);
-  if (std::isnan(c.rounded)) {
-    EXPECT_TRUE(std::isnan(r));
-  } else {
-    EXPECT_EQ(r, c.rounded);
-    EXPECT_EQ(std::signbit(r), std::signbit(c.rounded));
+struct ShapeCase {
+  const char* name;
+  Shape shape;
+  double value;      // degrees, or hours for kTwoDigitHours
+  const char* text;  // UTF-8
+};
+void PrintTo(const ShapeCase& row, std::ostream* out) { *out << row.name; }
+
+std::string Render(Shape shape, double value) {
+  ResultText text;
+  switch (shape) {
+    case Shape::kBlankLedDegrees:
+      text = BlankLedDegreesText(value);
+      break;
+    case Shape::kTwoDigitHours:
+      text = TwoDigitHoursText(value);
+      break;
+    case Shape::kSignedTwoDigitDegrees:
+      text = SignedTwoDigitDegreesText(value);
+      break;
+    case Shape::kDegreesMinutesDropped:
+      text = DegreesMinutesText(value, Seconds::kDropped);
+      break;
+    case Shape::kDegreesMinutesRounded:
+      text = DegreesMinutesText(value, Seconds::kRoundedIn);
+      break;
   }
+  return component::Utf8FromUtf16(text.view());
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RoundToDecimalsTest,
-                         ::testing::Values(RoundCase{"Distance", 0.98360071, 5, 0.9836},
-                                           RoundCase{"Elongation", 123.456789, 2, 123.46},
-                                           RoundCase{"TieAway", 0.125, 2, 0.13},
-                                           RoundCase{"NegativeTieAway", -0.125, 2, -0.13},
-                                           RoundCase{"BinaryBelowHalf", 2.675, 2, 2.67},
-                                           RoundCase{"WholeTieAway", 2.5, 1, 2.5},
-                                           RoundCase{"RoundsToZeroIsPositive", -0.00004, 4, 0.0},
-                                           RoundCase{"BinaryAboveHalf", -0.00005, 4, -0.0001},
-                                           RoundCase{"Phase", 99.99999, 3, 100.0},
-                                           RoundCase{"Huge", 1e300, 5, 1e300},
-                                           RoundCase{"Infinity", -kInf, 4, -kInf},
-                                           RoundCase{"NaN", kNaN, 4, kNaN}),
-                         [](const auto& row) { return std::string(row.param.name); });
+class ResultTextShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
-// The reference: the value's exact decimal expansion (a double of 2^-60 or more has one of at
-// most 112 decimals, which printf writes in full), cut after `decimals` places and rounded
-// halves away from zero on its digits, then read back by strtod.
-double RoundedByExactExpansion(double v, int decimals) {
-  std::vector<char> text(200);
-  std::snprintf(text.data(), text.size(), "%.120f", std::fabs(v));
-  std::string digits(text.data());
-  const std::size_t point = digits.find('.');
-  const bool up = digits[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
-  digits.resize(point + 1 + static_cast<std::size_t>(decimals));
-  if (up) {
-    std::size_t i = digits.size();
-    while (i-- > 0) {
-      if (digits[i] == '.') continue;
-      if (digits[i] != '9') {
-        ++digits[i];
-        break;
-      }
-      digits[i] = '0';
-      if (i == 0) digits.insert(digits.begin(), '1');
-    }
-  }
-  const double magnitude = std::strtod(digits.c_str(), nullptr);
-  if (magnitude == 0) return 0.0;
-  return v < 0 ? -magnitude : magnitude;
+TEST_P(ResultTextShapeTest, Writes) {
+  EXPECT_EQ(Render(GetParam().shape, GetParam().value), GetParam().text);
 }
 
-// The values that decide a rounding: decimal ties (k + 1/2) / 10^d and their neighbours, whole
-// multiples of the last place, and values spread over every magnitude the ephemerides give and
-// beyond, up to where a double has no decimals left.
-TEST(RoundToDecimalsTest, AgreesWithTheExactDecimalExpansion) {
-  std::mt19937_64 random(20261222);
-  std::uniform_real_distribution<double> exponent(-12, 16.9);
-  std::uniform_real_distribution<double> unit(0, 1);
-  for (int decimals = 1; decimals <= 9; ++decimals) {
-    const double scale = std::pow(10.0, decimals);
-    std::vector<double> values;
-    for (int i = 0; i < 5000; ++i) {
-      const double k = std::floor(std::pow(10.0, exponent(random) * 0.8));
-      for (const double tie : {(k + 0.5) / scale, k / scale}) {
-        values.push_back(tie);
-        values.push_back(std::nextafter(tie, 0.0));
-        values.push_back(std::nextafter(tie, kInf));
-      }
-      values.push_back(std::pow(10.0, exponent(random)) * (1 + unit(random)));
-    }
-    for (const double tie : {0.125, 2.675, 0.5, 1.5, 4503599627370495.5, 0.05, 0.15}) {
-      values.push_back(tie);
-    }
-    for (const double m : values) {
-      for (const double v : {m, -m}) {
-        const double r = RoundToDecimals(v, decimals);
-        const double reference = RoundedByExactExpansion(v, decimals);
-        ASSERT_EQ(r, reference) << v << " to " << decimals << " decimals";
-        ASSERT_EQ(std::signbit(r), std::signbit(reference)) << v;
-      }
-    }
-  }
+// Sexagesimal values from their parts: whole units, minutes, seconds.
+double Dms(double d, double m, double s) { return ConvertToDecimal(s, m, d); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ResultTextShapeTest,
+    ::testing::Values(
+        // The Moon's longitude, latitude, parallax and diameter, the planets' heliocentric and
+        // geocentric longitudes and latitudes.
+        ShapeCase{"DegreesRoundTheSeconds", Shape::kBlankLedDegrees, Dms(123, 27, 21.6),
+                  " 123\u00B0 27' 22\""},
+        ShapeCase{"DegreesBlankLed", Shape::kBlankLedDegrees, 123.755, " 123\u00B0 45' 18\""},
+        ShapeCase{"DegreesNotWidened", Shape::kBlankLedDegrees, 5.052, " 5\u00B0 3' 7\""},
+        ShapeCase{"DegreesHalfSecondToEven", Shape::kBlankLedDegrees, Dms(3, 9, 24.5),
+                  " 3\u00B0 9' 24\""},
+        ShapeCase{"DegreesCarryNotWrapped", Shape::kBlankLedDegrees, Dms(359, 59, 59.6),
+                  " 360\u00B0 0' 0\""},
+        ShapeCase{"DegreesCarryFromTheFifthDecimal", Shape::kBlankLedDegrees, 359.99999,
+                  " 360\u00B0 0' 0\""},
+        ShapeCase{"DegreesNegative", Shape::kBlankLedDegrees, -12.5, "-12\u00B0 30' 0\""},
+        ShapeCase{"DegreesNegativeCarry", Shape::kBlankLedDegrees, Dms(-5, 59, 59.6),
+                  "-6\u00B0 0' 0\""},
+        ShapeCase{"DegreesBetweenMinusOneAndZero", Shape::kBlankLedDegrees, -0.5,
+                  "-0\u00B0 30' 0\""},
+        // Right ascensions.
+        ShapeCase{"HoursTwoDigits", Shape::kTwoDigitHours, Dms(5, 7, 9.4), "05h07m09s"},
+        ShapeCase{"HoursOfARightAscension", Shape::kTwoDigitHours, 5.1525, "05h09m09s"},
+        ShapeCase{"HoursHalfSecondCarries", Shape::kTwoDigitHours, 5 + 9 / 60.0 + 59.5 / 3600,
+                  "05h10m00s"},
+        ShapeCase{"HoursNotWrapped", Shape::kTwoDigitHours, Dms(23, 59, 59.6), "24h00m00s"},
+        // Declinations.
+        ShapeCase{"SignedNegative", Shape::kSignedTwoDigitDegrees, Dms(-5, 3, 2),
+                  "-05\u00B003'02\""},
+        ShapeCase{"SignedNegativeSeconds", Shape::kSignedTwoDigitDegrees,
+                  -(12 + 5 / 60.0 + 9 / 3600.0), "-12\u00B005'09\""},
+        ShapeCase{"SignedPositiveGetsPlus", Shape::kSignedTwoDigitDegrees, 12, "+12\u00B000'00\""},
+        ShapeCase{"SignedFractionGetsPlus", Shape::kSignedTwoDigitDegrees, 5.5, "+05\u00B030'00\""},
+        ShapeCase{"SignedZeroGetsPlus", Shape::kSignedTwoDigitDegrees, 0, "+00\u00B000'00\""},
+        ShapeCase{"SignedBetweenMinusOneAndZero", Shape::kSignedTwoDigitDegrees, -0.25,
+                  "-00\u00B015'00\""},
+        ShapeCase{"SignedHalfBetweenMinusOneAndZero", Shape::kSignedTwoDigitDegrees, -0.5,
+                  "-00\u00B030'00\""},
+        ShapeCase{"SignedCarryMakesMinusOne", Shape::kSignedTwoDigitDegrees, Dms(-0, -59, 59.6),
+                  "-01\u00B000'00\""},
+        ShapeCase{"SignedCarryGrowsAway", Shape::kSignedTwoDigitDegrees,
+                  -(5 + 59 / 60.0 + 59.6 / 3600), "-06\u00B000'00\""},
+        // Azimuths: the Moon's drop the seconds, the Sun's round them into the minutes.
+        ShapeCase{"AzimuthDropsSeconds", Shape::kDegreesMinutesDropped, Dms(95, 59, 56.4),
+                  " 95\u00B0 59'"},
+        ShapeCase{"AzimuthSetting", Shape::kDegreesMinutesDropped, 262.12, " 262\u00B0 7'"},
+        ShapeCase{"AzimuthDropsSecondsThatWouldCarry", Shape::kDegreesMinutesDropped,
+                  Dms(95, 59, 59.6), " 95\u00B0 59'"},
+        ShapeCase{"AzimuthRoundsSeconds", Shape::kDegreesMinutesRounded, Dms(95, 59, 56.4),
+                  " 95\u00B0 59'"},
+        ShapeCase{"AzimuthRoundedSecondsCarry", Shape::kDegreesMinutesRounded, Dms(95, 59, 59.6),
+                  " 96\u00B0 0'"}),
+    testing_support::RowName());
+
+struct TimeCase {
+  const char* name;
+  double hours, minutes;
+  const char* text;
+};
+void PrintTo(const TimeCase& row, std::ostream* out) { *out << row.name; }
+
+class HoursMinutesTextTest : public ::testing::TestWithParam<TimeCase> {};
+
+// The Moon's times of rising and setting.
+TEST_P(HoursMinutesTextTest, BringsTheHourIntoTheDay) {
+  const TimeCase& c = GetParam();
+  EXPECT_EQ(component::Utf8FromUtf16(HoursMinutesText(c.hours, c.minutes).view()), c.text);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, HoursMinutesTextTest,
+                         ::testing::Values(TimeCase{"Morning", 9, 5, " 9h 5m"},
+                                           TimeCase{"Evening", 18, 53, " 18h 53m"},
+                                           TimeCase{"Midnight", 0, 0, " 0h 0m"},
+                                           TimeCase{"SixtyMinutesCarry", 22, 60, " 23h 0m"},
+                                           TimeCase{"CarryPastMidnight", 23, 60, " 0h 0m"},
+                                           TimeCase{"TwentyFourIsMidnight", 24, 0, " 0h 0m"},
+                                           TimeCase{"NegativeHour", -1, 30, " 23h 30m"},
+                                           TimeCase{"PastTheDay", 25, 10, " 1h 10m"}),
+                         testing_support::RowName());
 
 struct SecondsCase {
   const char* name;
   double d, m, s;
   double rd, rm, rs;
 };
+void PrintTo(const SecondsCase& row, std::ostream* out) { *out << row.name; }
 class RoundSecondsTest : public ::testing::TestWithParam<SecondsCase> {};
 
 TEST_P(RoundSecondsTest, RoundsAndCarries) {

@@ -91,6 +91,7 @@ struct QuadrantCase {
   double pie;
   double lambda;  // radians
 };
+void PrintTo(const QuadrantCase& row, std::ostream* out) { *out << row.name; }
 class EclipticToEquatorialQuadrantTest : public ::testing::TestWithParam<QuadrantCase> {};
 
 // Right ascension follows the longitude into its quadrant and lies in 0..2 Pie; on the ecliptic
@@ -143,6 +144,7 @@ struct HostileKeplerCase {
   const char* name;
   double M, e;
 };
+void PrintTo(const HostileKeplerCase& row, std::ostream* out) { *out << row.name; }
 class SolveKeplerHostileTest : public ::testing::TestWithParam<HostileKeplerCase> {};
 
 // Inputs that cannot converge end the iteration instead of hanging.
@@ -168,6 +170,7 @@ struct HostileDayCase {
   const char* name;
   double D;
 };
+void PrintTo(const HostileDayCase& row, std::ostream* out) { *out << row.name; }
 class SolarPositionHostileTest : public ::testing::TestWithParam<HostileDayCase> {};
 
 // Absurd instants end; a finite longitude is still in range, and a NaN one stays NaN.

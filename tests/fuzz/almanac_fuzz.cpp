@@ -199,8 +199,8 @@ void Run(const std::uint8_t* data, std::size_t size) {
       static const std::string path = (std::filesystem::temp_directory_path() /
                                        ("fuzz_almanac_" + std::to_string(::getpid()) + ".dat"))
                                           .string();
-      std::ofstream(path, std::ios::binary | std::ios::trunc).write(rest.data(),
-                                                                    static_cast<long>(rest.size()));
+      std::ofstream(path, std::ios::binary | std::ios::trunc)
+          .write(rest.data(), static_cast<long>(rest.size()));
       const almanac::Almanac own(path);
       for (const almanac::Body b : almanac::kBodies) {
         try {

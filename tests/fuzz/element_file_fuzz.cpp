@@ -19,8 +19,8 @@
 #include <string_view>
 
 #include "library/core/runtime_error.h"
-#include "library/core/text_io.h"
 #include "library/face/method_calls.h"
+#include "library/face/text_io.h"
 #include "library/planets/element_file.h"
 #include "platform/component/text.h"
 

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the nuvari command line as its arguments (one per line, at most 40),
 // with the first line as NUVARI_NOW when it starts with "NOW=". Reading them must end in options
 // or in a message with exit status 0 (help) or 2, never in a crash, an escaped exception or a
-// hang; options that come back must be within the ranges the readers promise.
+// hang; options that come back must be within the ranges the readers promise, and a message
+// must hold no control character.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!parsed.options) {
     if (parsed.exit_status != 0 && parsed.exit_status != 2) Fail("exit status not 0 or 2", args);
     if (parsed.exit_status == 2 && parsed.error.empty()) Fail("exit status 2, no message", args);
+    // A message is one line of text: whatever it echoes reaches the terminal escaped, and cut.
+    const std::string& e = parsed.error;
+    if (parsed.exit_status == 2 && (e.find('\n') != e.size() - 1 || e.size() > 2048)) {
+      Fail("a message of more than one short line", args);
+    }
+    for (std::size_t i = 0; i + 1 < e.size(); ++i) {
+      const auto b = static_cast<unsigned char>(e[i]);
+      const auto next = static_cast<unsigned char>(e[i + 1]);
+      if (b < 0x20 || b == 0x7F || (b == 0xC2 && next >= 0x80 && next <= 0x9F)) {
+        Fail("a control character in a message", args);
+      }
+    }
     return 0;
   }
   const nuvari_cli::Options& o = *parsed.options;

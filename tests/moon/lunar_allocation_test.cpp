@@ -43,6 +43,8 @@ struct AllocationCase {
   MoonInputs inputs;
 };
 
+void PrintTo(const AllocationCase& row, std::ostream* out) { *out << row.name; }
+
 class CalcMoonAllocationTest : public ::testing::TestWithParam<AllocationCase> {};
 
 TEST_P(CalcMoonAllocationTest, MakesNoHeapAllocation) {

@@ -62,6 +62,8 @@ struct EquivalentCase {
   double lng_after_a, lng_after_b;
 };
 
+void PrintTo(const EquivalentCase& row, std::ostream* out) { *out << row.name; }
+
 MoonInputs With(void (*change)(MoonInputs&)) {
   MoonInputs inputs;
   change(inputs);
@@ -111,6 +113,8 @@ struct EventCase {
   const char* azimuth_of_rise;  // nullptr: any azimuth text
   const char* azimuth_of_set;
 };
+
+void PrintTo(const EventCase& row, std::ostream* out) { *out << row.name; }
 
 MoonInputs Place(const char16_t* date, const char16_t* time, double latitude, double longitude) {
   MoonInputs inputs;
@@ -176,6 +180,8 @@ struct PhaseCase {
   double phase, tolerance;
 };
 
+void PrintTo(const PhaseCase& row, std::ostream* out) { *out << row.name; }
+
 class CalcMoonPhaseTest : public ::testing::TestWithParam<PhaseCase> {};
 
 TEST_P(CalcMoonPhaseTest, LitFractionAtThePhases) {
@@ -216,6 +222,8 @@ struct FailureCase {
   ErrorKind kind;
 };
 
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+
 class CalcMoonFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 // Date and time texts are read before anything is written, the longitude included.
@@ -252,6 +260,8 @@ struct HostileCase {
   const char* name;
   MoonInputs inputs;
 };
+
+void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.name; }
 
 class CalcMoonHostileTest : public ::testing::TestWithParam<HostileCase> {};
 

@@ -23,6 +23,8 @@ struct PositionCase {
   double lambda_tolerance, beta_tolerance, parallax_tolerance, distance_tolerance;
 };
 
+void PrintTo(const PositionCase& row, std::ostream* out) { *out << row.name; }
+
 class MoonPositionTest : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(MoonPositionTest, GivesTheMoonsPlace) {
@@ -70,6 +72,8 @@ struct HostileCase {
   const char* name;
   double d;
 };
+
+void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.name; }
 
 class MoonPositionHostileTest : public ::testing::TestWithParam<HostileCase> {};
 

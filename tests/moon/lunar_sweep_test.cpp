@@ -172,6 +172,8 @@ struct SweepPlace {
   const char16_t* sense;
 };
 
+void PrintTo(const SweepPlace& row, std::ostream* out) { *out << row.name; }
+
 struct SweepOutcome {
   long calls = 0;
   long bad = 0;

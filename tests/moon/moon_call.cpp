@@ -1,7 +1,7 @@
 #include "tests/moon/moon_call.h"
 
-#include "library/core/text_io.h"
 #include "library/face/method_calls.h"
+#include "library/face/text_io.h"
 
 namespace nuvari::testing_moon {
 

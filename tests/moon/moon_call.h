@@ -2,7 +2,7 @@
 // One call of the lunar ephemeris with the caller's variables, for the tests of this area.
 #include <string>
 
-#include "library/core/text_io.h"
+#include "library/face/text_io.h"
 #include "platform/component/text.h"
 
 namespace nuvari::testing_moon {

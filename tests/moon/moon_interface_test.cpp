@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/nuvari1.h"
@@ -50,33 +52,44 @@ struct MoonCase {
   std::array<const char*, kTextOutputs> texts;
 };
 
+void PrintTo(const MoonCase& row, std::ostream* out) { *out << row.name; }
+
+// The demonstration's call; every other row says only how it differs.
+const MoonCase kDemonstration = {"Demonstration",
+                                 "12/23/1997",
+                                 42.41,
+                                 component::kOk,
+                                 -89.03,
+                                 402190,
+                                 32.977,
+                                 {nullptr, nullptr, "13h26m15s", "-05\u00B039'14\"", nullptr,
+                                  " 7h 9m", " 18h 53m", " 95\u00B0 26'", nullptr, nullptr}};
+
+void Expect(MoonCase& row, std::initializer_list<std::pair<TextOutput, const char*>> texts) {
+  for (const auto& [output, text] : texts) row.texts[output] = text;
+}
+
 const MoonCase kCases[] = {
-    {"Demonstration",
-     "12/23/1997",
-     42.41,
-     component::kOk,
-     -89.03,
-     402190,
-     32.977,
-     {nullptr, nullptr, "13h26m15s", "-05\u00B039'14\"", nullptr, " 7h 9m", " 18h 53m",
-      " 95\u00B0 26'", nullptr, nullptr}},
-    {"NorthPole",
-     "12/23/1997",
-     90,
-     component::kOk,
-     -89.03,
-     402190,
-     32.977,
-     {nullptr, nullptr, "13h26m15s", "-05\u00B039'14\"", nullptr, "* ERROR *", "* ERROR *", kKept,
-      kKept, nullptr}},
-    {"OneDigitMonth",
-     "1/5/1997",
-     42.41,
-     component::kRuntimeTypeMismatch,
-     89.03,
-     -1,
-     -1,
-     {kKept, kKept, kKept, kKept, kKept, kKept, kKept, kKept, kKept, kKept}},
+    kDemonstration,
+    // No rising or setting: the event times say so and the azimuths are left alone.
+    testing_support::Varied(kDemonstration, "NorthPole",
+                            [](MoonCase& r) {
+                              r.Platz = 90;
+                              Expect(r, {{kMoonrise, "* ERROR *"},
+                                         {kMoonset, "* ERROR *"},
+                                         {kAzimuthofRise, kKept},
+                                         {kAzimuthofSet, kKept}});
+                            }),
+    // A bad date fails before anything is written, the longitude's write-back included.
+    testing_support::Varied(kDemonstration, "OneDigitMonth",
+                            [](MoonCase& r) {
+                              r.Pdate = "1/5/1997";
+                              r.hr = component::kRuntimeTypeMismatch;
+                              r.lng_after = 89.03;
+                              r.Distancetomoon = -1;
+                              r.Phase = -1;
+                              r.texts.fill(kKept);
+                            }),
 };
 
 class MoonFunctionTableTest : public testing_support::Nuvari1Test,

@@ -6,63 +6,10 @@
 #include <string>
 
 #include "library/core/numeric.h"
-#include "library/core/result_texts.h"
 #include "tests/support/row_name.h"
 
 namespace nuvari {
 namespace {
-
-// Radians whose CalcDegrees is `degrees`.
-double Radians(double degrees) { return degrees / 57.29577951; }
-
-enum class Form { kAngle, kRightAscension, kDeclination };
-
-struct TextCase {
-  const char* name;
-  Form form;
-  double value;  // degrees, or hours for a right ascension
-  const char16_t* text;
-};
-class PlanetTextTest : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(PlanetTextTest, Writes) {
-  const TextCase& c = GetParam();
-  ResultText text;
-  switch (c.form) {
-    case Form::kAngle:
-      AppendAngleText(text, Radians(c.value));
-      break;
-    case Form::kRightAscension:
-      AppendRightAscensionText(text, Radians(c.value * 15));
-      break;
-    case Form::kDeclination:
-      AppendDeclinationText(text, Radians(c.value));
-      break;
-  }
-  EXPECT_EQ(text.view(), std::u16string_view(c.text));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PlanetTextTest,
-    ::testing::Values(
-        TextCase{"AngleBlankLed", Form::kAngle, 123.755, u" 123\u00B0 45' 18\""},
-        TextCase{"AngleNotWidened", Form::kAngle, 5.052, u" 5\u00B0 3' 7\""},
-        TextCase{"AngleNegative", Form::kAngle, -12.5, u"-12\u00B0 30' 0\""},
-        TextCase{"AngleSmallNegativeKeepsMinus", Form::kAngle, -0.5, u"-0\u00B0 30' 0\""},
-        TextCase{"AngleCarriesNotWrapped", Form::kAngle, 359.99999, u" 360\u00B0 0' 0\""},
-        TextCase{"RightAscension", Form::kRightAscension, 5.1525, u"05h09m09s"},
-        TextCase{"RightAscensionHalfSecondCarries", Form::kRightAscension,
-                 5 + 9 / 60.0 + 59.5 / 3600, u"05h10m00s"},
-        TextCase{"RightAscensionNotWrapped", Form::kRightAscension, 23 + 59 / 60.0 + 59.6 / 3600,
-                 u"24h00m00s"},
-        TextCase{"DeclinationPlus", Form::kDeclination, 5.5, u"+05\u00B030'00\""},
-        TextCase{"DeclinationMinus", Form::kDeclination, -(12 + 5 / 60.0 + 9 / 3600.0),
-                 u"-12\u00B005'09\""},
-        TextCase{"DeclinationZero", Form::kDeclination, 0, u"+00\u00B000'00\""},
-        TextCase{"DeclinationSmallNegativeNoPlus", Form::kDeclination, -0.5, u"-00\u00B030'00\""},
-        TextCase{"DeclinationCarryGrowsAway", Form::kDeclination, -(5 + 59 / 60.0 + 59.6 / 3600),
-                 u"-06\u00B000'00\""}),
-    testing_support::RowName());
 
 struct MagnitudeCase {
   const char* name;
@@ -70,6 +17,7 @@ struct MagnitudeCase {
   double r1, delta1, v0, i, k;
   double magnitude;
 };
+void PrintTo(const MagnitudeCase& row, std::ostream* out) { *out << row.name; }
 class MagnitudeRuleTest : public ::testing::TestWithParam<MagnitudeCase> {};
 
 TEST_P(MagnitudeRuleTest, FollowsThePlanetsRule) {

@@ -90,7 +90,8 @@ TEST_P(ElementFileSizeTest, ReadsTheLastByte) {
 
 INSTANTIATE_TEST_SUITE_P(AroundTheStackBuffer, ElementFileSizeTest,
                          ::testing::Values(std::size_t{4096}, std::size_t{8191}, std::size_t{8192},
-                                           std::size_t{8193}));
+                                           std::size_t{8193}),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace nuvari

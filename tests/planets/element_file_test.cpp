@@ -154,6 +154,7 @@ struct RevolutionCase {
   double T;
   double L;
 };
+void PrintTo(const RevolutionCase& row, std::ostream* out) { *out << row.name; }
 class RevolutionFractionTest : public ::testing::TestWithParam<RevolutionCase> {};
 
 TEST_P(RevolutionFractionTest, AddsTheFractionOfATurn) {
@@ -179,6 +180,7 @@ struct ReduceCase {
   double in;
   double out;
 };
+void PrintTo(const ReduceCase& row, std::ostream* out) { *out << row.name; }
 class ReduceMeanLongitudeTest : public ::testing::TestWithParam<ReduceCase> {};
 
 TEST_P(ReduceMeanLongitudeTest, Reduces) {
@@ -212,6 +214,7 @@ struct LayoutCase {
   const char* record_separator;
   const char* tail;
 };
+void PrintTo(const LayoutCase& row, std::ostream* out) { *out << row.name; }
 class ElementLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ElementLayoutTest, GivesTheSameTable) {
@@ -249,6 +252,7 @@ struct NumberFormCase {
   const char* field;
   double value;
 };
+void PrintTo(const NumberFormCase& row, std::ostream* out) { *out << row.name; }
 class ElementNumberFormTest : public ::testing::TestWithParam<NumberFormCase> {};
 
 TEST_P(ElementNumberFormTest, ReadsTheNumber) {
@@ -279,6 +283,7 @@ struct BadFileCase {
   ErrorKind kind;
   const char* description;  // a regular expression the description must contain
 };
+void PrintTo(const BadFileCase& row, std::ostream* out) { *out << row.name; }
 class BadElementFileTest : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(BadElementFileTest, FailsWithItsKind) {
@@ -345,7 +350,8 @@ TEST_P(TruncatedElementFileTest, NamesTheRecord) {
   EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << std::string(e.what());
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, TruncatedElementFileTest, ::testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(Records, TruncatedElementFileTest, ::testing::Range(1, 9),
+                         ::testing::PrintToStringParamName());
 
 TEST(ElementFile, MissingFileIsFileNotFound) {
   ElementFolder folder;

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "platform/component/text.h"
 #include "tests/planets/element_fixture.h"
 #include "tests/support/paths.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -134,6 +137,61 @@ TEST(ElementFolderHandleTest, ClosedOrReplacedHandleStillReadsTheFileBesideTheLi
   ::close(handle);
   object->Release();
 }
+
+// How a host opens the library's folder again, after closing the library's handle of it.
+struct ReopenCase {
+  const char* name;
+  int flags;             // of the host's own open
+  bool onto_the_number;  // moved onto the library's number (dup3, closed on exec when `flags` say)
+};
+
+void PrintTo(const ReopenCase& reopen, std::ostream* out) { *out << reopen.name; }
+
+const ReopenCase kReopenCases[] = {
+    // The lowest free number, where the library's handle was when it was taken first.
+    {"PathHandleWhereverOpenPutsIt", O_PATH | O_DIRECTORY | O_CLOEXEC, false},
+    {"ReadableOnTheNumber", O_RDONLY | O_DIRECTORY | O_CLOEXEC, true},
+    {"PathHandleOnTheNumberKeptAcrossExec", O_PATH | O_DIRECTORY, true},
+};
+
+class HostReopensTheFolder : public ::testing::TestWithParam<ReopenCase> {};
+
+// A host that closed the library's handle (as a loop over all descriptors does) and then opened
+// the folder again keeps its descriptor when the library is unloaded.
+TEST_P(HostReopensTheFolder, UnloadingLeavesTheHostsDescriptor) {
+  const ReopenCase& reopen = GetParam();
+  const std::string folder = LibraryFolder();
+  ASSERT_FALSE(folder.empty());
+  int host = -1;
+  {
+    const LoadedLibrary library;
+    _nuvari1* object = library.NewObject();
+    ASSERT_NE(object, nullptr);
+    const std::string expected = JupiterLongitude(*object);
+    ASSERT_EQ(expected.rfind("failed", 0), std::string::npos) << expected;
+    const std::vector<int> handles = DescriptorsNaming(folder);
+    ASSERT_EQ(handles.size(), 1u) << "one handle of " << folder;
+    const int handle = handles[0];
+    ASSERT_EQ(::close(handle), 0);
+
+    host = ::open(folder.c_str(), reopen.flags);
+    ASSERT_GE(host, 0);
+    if (reopen.onto_the_number && host != handle) {
+      ASSERT_EQ(::dup3(host, handle, reopen.flags & O_CLOEXEC), handle);
+      ::close(host);
+      host = handle;
+    }
+    EXPECT_EQ(JupiterLongitude(*object), expected);
+    object->Release();
+  }  // unloaded here
+  struct stat status {};
+  EXPECT_EQ(::fstat(host, &status), 0) << "descriptor " << host << " was closed";
+  EXPECT_EQ(DescriptorsNaming(folder), std::vector<int>{host});
+  ::close(host);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reopened, HostReopensTheFolder, ::testing::ValuesIn(kReopenCases),
+                         testing_support::RowName());
 
 // Each load of the library holds at most one handle, which unloading closes: loading, calling
 // and unloading many times leaves no handles behind.

@@ -25,6 +25,7 @@ struct SetsCase {
   int planet;
   bool dlambda, dr, dL, dM, de, da, dbeta;
 };
+void PrintTo(const SetsCase& row, std::ostream* out) { *out << row.name; }
 class PerturbationSetsTest : public ::testing::TestWithParam<SetsCase> {};
 
 TEST_P(PerturbationSetsTest, SetsOnlyItsCorrections) {

@@ -13,6 +13,10 @@
 #include "tests/support/row_name.h"
 
 namespace nuvari::testing_planets {
+
+// Beside the generated table, in the table's namespace where the test listing looks for it.
+void PrintTo(const ReferencePlace& row, std::ostream* out) { *out << row.name; }
+
 namespace {
 
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;

@@ -65,6 +65,7 @@ struct NoEffectCase {
   const char16_t* PWE;
   const char16_t* planet;
 };
+void PrintTo(const NoEffectCase& row, std::ostream* out) { *out << row.name; }
 class CalcPlanetsNoEffectTest : public CalcPlanetsTest,
                                 public ::testing::WithParamInterface<NoEffectCase> {};
 
@@ -99,6 +100,7 @@ struct InstantCase {
   double Ptz;
   Bool16 edate;
 };
+void PrintTo(const InstantCase& row, std::ostream* out) { *out << row.name; }
 class CalcPlanetsInstantTest : public CalcPlanetsTest,
                                public ::testing::WithParamInterface<InstantCase> {};
 
@@ -153,6 +155,7 @@ struct FailureCase {
   const char* file;  // "delivered", "missing", or a replacement "record:field:value"
   ErrorKind kind;
 };
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
 class CalcPlanetsFailureTest : public CalcPlanetsTest,
                                public ::testing::WithParamInterface<FailureCase> {};
 
@@ -240,6 +243,7 @@ struct HostileCase {
   const char* replace;  // text in the delivered file to replace, or ""
   const char* with;
 };
+void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.name; }
 class CalcPlanetsHostileTest : public CalcPlanetsTest,
                                public ::testing::WithParamInterface<HostileCase> {};
 

@@ -38,6 +38,8 @@ struct StoreChange {
   bool by_this_process = false;  // through the layer's own registration, seen at once
 };
 
+void PrintTo(const StoreChange& row, std::ostream* out) { *out << row.name; }
+
 // Past the interval at which activation looks at the stores it keeps.
 void AfterTheRecheckInterval() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
 

@@ -47,6 +47,8 @@ struct Failure {
   const char* mentions;  // a part of the description
 };
 
+void PrintTo(const Failure& row, std::ostream* out) { *out << row.name; }
+
 class ActivationFailureTest : public ::testing::TestWithParam<Failure> {
  protected:
   testing_support::PrivateRegistry registry_;

@@ -222,6 +222,8 @@ struct Refusal {
   std::uint32_t arg_error;  // 99: not reported
 };
 
+void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
+
 class RefusalTest : public DispatchTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusalTest, IsRefusedWithItsCodeAndIndex) {

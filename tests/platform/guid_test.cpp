@@ -25,6 +25,8 @@ struct MalformedGuid {
   const char* text;
 };
 
+void PrintTo(const MalformedGuid& row, std::ostream* out) { *out << row.name; }
+
 class MalformedGuidTest : public ::testing::TestWithParam<MalformedGuid> {};
 
 TEST_P(MalformedGuidTest, IsRefused) {

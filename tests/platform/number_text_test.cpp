@@ -15,6 +15,7 @@ struct NumberTextCase {
   double value;
   const char16_t* text;
 };
+void PrintTo(const NumberTextCase& row, std::ostream* out) { *out << row.name; }
 class NumberTextTest : public ::testing::TestWithParam<NumberTextCase> {};
 
 TEST_P(NumberTextTest, FifteenSignificantDigits) {

@@ -101,6 +101,8 @@ struct LinkedStore {
   bool existed;
 };
 
+void PrintTo(const LinkedStore& row, std::ostream* out) { *out << row.name; }
+
 class LinkedStoreTest : public StoreFaultTest, public ::testing::WithParamInterface<LinkedStore> {};
 
 TEST_P(LinkedStoreTest, UpdateWritesThroughToTheTargetBesideIt) {
@@ -212,6 +214,8 @@ struct UnsafeStore {
   bool needs_root;       // to make files of another user
 };
 
+void PrintTo(const UnsafeStore& row, std::ostream* out) { *out << row.name; }
+
 class UnsafeStoreTest : public StoreFaultTest, public ::testing::WithParamInterface<UnsafeStore> {};
 
 TEST_P(UnsafeStoreTest, IsRefusedAndNothingIsWritten) {
@@ -312,6 +316,8 @@ struct SizedStore {
   HResult read_code;
   HResult write_code;  // registering class 2
 };
+
+void PrintTo(const SizedStore& row, std::ostream* out) { *out << row.name; }
 
 class SizedStoreTest : public StoreFaultTest, public ::testing::WithParamInterface<SizedStore> {};
 

@@ -93,10 +93,45 @@ TEST_F(RegistryTest, ConcurrentRegistrationsLoseNothing) {
   EXPECT_EQ(contents.prog_ids.size(), kThreads * kEach);
 }
 
+// What a library that is gone leaves is removed by its path: its classes, their programmatic
+// identifiers and its type libraries, and nothing of a file whose path merely begins the same.
+TEST_F(RegistryTest, UnregisteringALibraryFileRemovesWhatNamesItAndNothingElse) {
+  const std::string gone = "/opt/gone/lib with blank.so";
+  const ClassRecord first = ClassNumbered(1, gone);
+  const ClassRecord second = ClassNumbered(2, gone);
+  const ClassRecord kept = ClassNumbered(3, gone + ".1");
+  for (const ClassRecord& r : {first, second, kept}) {
+    ASSERT_EQ(component::RegisterClass(r, LibraryOf(r)), component::kOk) << Description();
+  }
+
+  std::size_t removed = 99;
+  ASSERT_EQ(component::UnregisterLibraryFile(gone, &removed), component::kOk) << Description();
+  EXPECT_EQ(removed, 2u);
+  component::RegistryContents contents;
+  ASSERT_EQ(component::ReadRegistry(&contents), component::kOk);
+  ASSERT_EQ(contents.classes.size(), 1u);
+  EXPECT_EQ(contents.classes[0].class_id, kept.class_id);
+  ASSERT_EQ(contents.prog_ids.size(), 1u);
+  EXPECT_EQ(contents.prog_ids[0].prog_id, kept.prog_id);
+  ASSERT_EQ(contents.type_libraries.size(), 1u);
+  EXPECT_EQ(contents.type_libraries[0].id, kept.type_library_id);
+
+  ASSERT_EQ(component::UnregisterLibraryFile(gone, &removed), component::kOk);
+  EXPECT_EQ(removed, 0u);
+  const std::string before = ReadFile(registry_.path());
+  EXPECT_EQ(component::UnregisterLibraryFile("opt/gone/lib with blank.so.1", &removed),
+            component::kInvalidArgument);
+  EXPECT_NE(Description().find("absolute path"), std::string::npos);
+  EXPECT_EQ(removed, 0u);
+  EXPECT_EQ(ReadFile(registry_.path()), before);
+}
+
 struct BadRecord {
   const char* name;
   ClassRecord record;
 };
+
+void PrintTo(const BadRecord& row, std::ostream* out) { *out << row.name; }
 
 class BadRecordTest : public RegistryTest, public ::testing::WithParamInterface<BadRecord> {};
 
@@ -128,6 +163,8 @@ struct CorruptStore {
   std::string_view text;
   const char* where;  // the line the report names
 };
+
+void PrintTo(const CorruptStore& row, std::ostream* out) { *out << row.name; }
 
 class CorruptStoreTest : public RegistryTest, public ::testing::WithParamInterface<CorruptStore> {};
 

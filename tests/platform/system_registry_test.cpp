@@ -155,6 +155,8 @@ struct FaultySystemStore {
   const char* reason;
 };
 
+void PrintTo(const FaultySystemStore& row, std::ostream* out) { *out << row.name; }
+
 class SystemStoreFaultTest : public SystemRegistryTest,
                              public ::testing::WithParamInterface<FaultySystemStore> {};
 

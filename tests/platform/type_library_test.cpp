@@ -52,6 +52,8 @@ struct BadText {
   const char* where;
 };
 
+void PrintTo(const BadText& row, std::ostream* out) { *out << row.name; }
+
 class BadTypeLibraryTextTest : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(BadTypeLibraryTextTest, IsRefusedNamingTheLine) {
@@ -87,6 +89,8 @@ struct BadFile {
   component::HResult code;
   const char* reason;
 };
+
+void PrintTo(const BadFile& row, std::ostream* out) { *out << row.name; }
 
 class BadLibraryFileTest : public ::testing::TestWithParam<BadFile> {};
 

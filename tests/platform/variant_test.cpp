@@ -21,6 +21,8 @@ struct ConversionCase {
   double value;  // the converted number, when the conversion succeeds
 };
 
+void PrintTo(const ConversionCase& row, std::ostream* out) { *out << row.name; }
+
 class VariantConvertTest : public ::testing::TestWithParam<ConversionCase> {};
 
 double NumberIn(const Variant& v) {

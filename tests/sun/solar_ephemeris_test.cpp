@@ -106,6 +106,7 @@ struct NoEventCase {
   const char16_t* Pdate;
   double Platz;
 };
+void PrintTo(const NoEventCase& row, std::ostream* out) { *out << row.name; }
 class CalcSunNoEventTest : public ::testing::TestWithParam<NoEventCase> {};
 
 TEST_P(CalcSunNoEventTest, ErrorTextsAndLaterOutputsKept) {
@@ -197,6 +198,7 @@ struct SignCase {
   const char* apparent_longitude_start;
   const char* apparent_declination_start;
 };
+void PrintTo(const SignCase& row, std::ostream* out) { *out << row.name; }
 class CalcSunSignTest : public ::testing::TestWithParam<SignCase> {};
 
 // Values between -1 and 0 degrees show their minus on the zero degrees, and a declination gets
@@ -290,6 +292,7 @@ struct FailureCase {
   Bool16 edate;
   ErrorKind kind;
 };
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
 class CalcSunFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 // A field that does not read as a number fails the call before anything is written.
@@ -358,6 +361,7 @@ struct HostileCase {
   const char* name;
   double plonz, Ptz, Platz;
 };
+void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.name; }
 class CalcSunHostileTest : public ::testing::TestWithParam<HostileCase> {};
 
 // Absurd numbers end the call, normally or with a failure; they never crash or hang it.

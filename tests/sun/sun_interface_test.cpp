@@ -5,19 +5,37 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "library/nuvari1.h"
 #include "platform/component/error_info.h"
 #include "platform/component/text.h"
 #include "tests/support/component_fixture.h"
 #include "tests/support/paths.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
-constexpr std::size_t kTextOutputs = 13;
 // The text outputs in interface order (TrueDistance, a number, stands after the first).
+enum TextOutput : std::size_t {
+  kTrueLongitude,
+  kTrueRa,
+  kTrueDec,
+  kApparentLongitude,
+  kApparentRA,
+  kApparentDeclination,
+  kAngDiameter,
+  kSunrise,
+  kSunset,
+  kAzimuthRising,
+  kAzimuthSetting,
+  kMorningTW,
+  kEveningTW,
+  kTextOutputs
+};
 constexpr const char* kTextNames[kTextOutputs] = {
     "TrueLongitude",     "TrueRa",         "TrueDec",
     "ApparentLongitude", "ApparentRA",     "ApparentDeclination",
@@ -36,42 +54,51 @@ struct SunCase {
   std::array<const char*, kTextOutputs> texts;  // UTF-8; kKept where the call leaves the text
 };
 
-const SunCase kCases[] = {
-    {"Demonstration",
-     "12/23/1997",
-     42.41,
-     "S",
-     0,
-     0.9836,
-     {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
-      " 7h 23m 22s", " 16h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 5h 36m", " 18h 13m"}},
-    {"DayFirst",
-     "23/12/1997",
-     42.41,
-     "S",
-     -1,
-     0.9836,
-     {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
-      " 7h 23m 22s", " 16h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 5h 36m", " 18h 13m"}},
-    {"DaylightTime",
-     "12/23/1997",
-     42.41,
-     "D",
-     0,
-     0.9836,
-     {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
-      " 8h 23m 22s", " 17h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 6h 36m", " 19h 13m"}},
-    {"NorthPole",
-     "12/23/1997",
-     90,
-     "S",
-     0,
-     0.9836,
-     {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
-      "ERROR", "ERROR", kKept, kKept, kKept, kKept}},
-};
+void PrintTo(const SunCase& row, std::ostream* out) { *out << row.name; }
 
-std::string RowName(const ::testing::TestParamInfo<SunCase>& row) { return row.param.name; }
+// The demonstration's call; every other row says only how it differs.
+const SunCase kDemonstration = {
+    "Demonstration",
+    "12/23/1997",
+    42.41,
+    "S",
+    0,
+    0.9836,
+    {"271 57 56", "18 8 34", "-23 25 20", "271 57 31.1", "18 08 32", "-23 25 21", "32.5728",
+     " 7h 23m 22s", " 16h 27m 22s", " 121\u00B0 40'", " 238\u00B0 20'", " 5h 36m", " 18h 13m"}};
+
+void Expect(SunCase& row, std::initializer_list<std::pair<TextOutput, const char*>> texts) {
+  for (const auto& [output, text] : texts) row.texts[output] = text;
+}
+
+const SunCase kCases[] = {
+    kDemonstration,
+    testing_support::Varied(kDemonstration, "DayFirst",
+                            [](SunCase& r) {
+                              r.Pdate = "23/12/1997";
+                              r.edate = -1;
+                            }),
+    // The clock times move by the hour; the place and the azimuths stay.
+    testing_support::Varied(kDemonstration, "DaylightTime",
+                            [](SunCase& r) {
+                              r.PSTD = "D";
+                              Expect(r, {{kSunrise, " 8h 23m 22s"},
+                                         {kSunset, " 17h 27m 22s"},
+                                         {kMorningTW, " 6h 36m"},
+                                         {kEveningTW, " 19h 13m"}});
+                            }),
+    // No rising or setting: the event times say so and the outputs after them are left alone.
+    testing_support::Varied(kDemonstration, "NorthPole",
+                            [](SunCase& r) {
+                              r.Platz = 90;
+                              Expect(r, {{kSunrise, "ERROR"},
+                                         {kSunset, "ERROR"},
+                                         {kAzimuthRising, kKept},
+                                         {kAzimuthSetting, kKept},
+                                         {kMorningTW, kKept},
+                                         {kEveningTW, kKept}});
+                            }),
+};
 
 class SunFunctionTableTest : public testing_support::Nuvari1Test,
                              public ::testing::WithParamInterface<SunCase> {
@@ -123,23 +150,24 @@ TEST_P(SunFunctionTableTest, Results) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SunFunctionTableTest, ::testing::ValuesIn(kCases), RowName);
+INSTANTIATE_TEST_SUITE_P(Cases, SunFunctionTableTest, ::testing::ValuesIn(kCases),
+                         testing_support::RowName());
 
 class SunObjectTest : public SunFunctionTableTest {};
 
 // Writing 3 into Pie changes the equatorial results of that object only.
 TEST_F(SunObjectTest, PieOfTheObject) {
-  const Outputs three = Call(kCases[0], 3);
+  const Outputs three = Call(kDemonstration, 3);
   ASSERT_EQ(three.hr, component::kOk);
-  EXPECT_EQ(three.texts[0].view(), u"271 57 56");
-  EXPECT_NE(three.texts[1].view(), u"18 8 34");
-  EXPECT_NE(three.texts[4].view(), u"18 08 32");
-  const Outputs fresh = Call(kCases[0]);
-  EXPECT_EQ(fresh.texts[1].view(), u"18 8 34");
+  EXPECT_EQ(three.texts[kTrueLongitude].view(), u"271 57 56");
+  EXPECT_NE(three.texts[kTrueRa].view(), u"18 8 34");
+  EXPECT_NE(three.texts[kApparentRA].view(), u"18 08 32");
+  const Outputs fresh = Call(kDemonstration);
+  EXPECT_EQ(fresh.texts[kTrueRa].view(), u"18 8 34");
 }
 
 TEST_F(SunObjectTest, BadDateFailsWithTypeMismatchAndWritesNothing) {
-  SunCase bad = kCases[0];
+  SunCase bad = kDemonstration;
   bad.Pdate = "1/5/1997";
   component::ClearErrorInfo();
   const Outputs out = Call(bad);
@@ -152,17 +180,16 @@ TEST_F(SunObjectTest, BadDateFailsWithTypeMismatchAndWritesNothing) {
 // A longitude so large that the event times are not numbers: their seconds cannot be rounded,
 // so the call fails with an overflow before it writes any event time; the position stays written.
 constexpr double kHugeLongitudes[] = {1e16, 1e300, -1e300};
-constexpr std::size_t kFirstEventText = 7;  // Sunrise
 
 TEST_F(SunObjectTest, HugeLongitudeFailsBeforeTheEventTimes) {
   for (const double longitude : kHugeLongitudes) {
     component::ClearErrorInfo();
-    const Outputs out = Call(kCases[0], 0, longitude);
+    const Outputs out = Call(kDemonstration, 0, longitude);
     EXPECT_EQ(out.hr, component::kRuntimeOverflow) << longitude;
     EXPECT_EQ(component::TakeErrorInfo().code, component::kRuntimeOverflow);
-    EXPECT_EQ(out.TrueDistance, kCases[0].TrueDistance);
+    EXPECT_EQ(out.TrueDistance, kDemonstration.TrueDistance);
     for (std::size_t i = 0; i < kTextOutputs; ++i) {
-      const char* expected = i < kFirstEventText ? kCases[0].texts[i] : kKept;
+      const char* expected = i < kSunrise ? kDemonstration.texts[i] : kKept;
       EXPECT_EQ(component::Utf8FromUtf16(out.texts[i].view()), expected)
           << longitude << " " << kTextNames[i];
     }
@@ -185,10 +212,10 @@ TEST_F(SunAutocallTest, SameResultsAsTheFunctionTable) {
   if (testing_paths::AutocallFile()[0] == '\0') GTEST_SKIP() << "autocall is not built";
   std::vector<std::string> lines;
   for (const SunCase& c : kCases) lines.push_back(Request(c).dump());
-  nlohmann::json bad = Request(kCases[0]);
+  nlohmann::json bad = Request(kDemonstration);
   bad["args"]["Pdate"] = "1/5/1997";
   lines.push_back(bad.dump());
-  nlohmann::json pie = Request(kCases[0]);
+  nlohmann::json pie = Request(kDemonstration);
   pie["put"] = {{"Pie", 3}};
   lines.push_back(pie.dump());
 
@@ -218,15 +245,15 @@ TEST_F(SunAutocallTest, HugeLongitudeFailsBeforeTheEventTimes) {
   if (testing_paths::AutocallFile()[0] == '\0') GTEST_SKIP() << "autocall is not built";
   std::vector<std::string> lines;
   for (const double longitude : kHugeLongitudes)
-    lines.push_back(Request(kCases[0], longitude).dump());
+    lines.push_back(Request(kDemonstration, longitude).dump());
   const testing_support::AutocallRun run = testing_support::RunAutocall({"nuvari2.nuvari1"}, lines);
   ASSERT_EQ(run.responses.size(), lines.size()) << run.error_output;
   for (const nlohmann::json& r : run.responses) {
     EXPECT_EQ(r.value("ok", true), false) << r.dump();
     EXPECT_EQ(r["error"]["kind"], "overflow") << r.dump();
-    EXPECT_EQ(r["args"]["TrueDistance"].get<double>(), kCases[0].TrueDistance);
+    EXPECT_EQ(r["args"]["TrueDistance"].get<double>(), kDemonstration.TrueDistance);
     for (std::size_t i = 0; i < kTextOutputs; ++i) {
-      const char* expected = i < kFirstEventText ? kCases[0].texts[i] : kKept;
+      const char* expected = i < kSunrise ? kDemonstration.texts[i] : kKept;
       EXPECT_EQ(r["args"][kTextNames[i]].get<std::string>(), expected) << kTextNames[i];
     }
   }

@@ -76,6 +76,7 @@ struct EndCase {
   std::vector<std::string> steps;
   bool fails;
 };
+void PrintTo(const EndCase& row, std::ostream* out) { *out << row.name; }
 class SunResultsEndTest : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(SunResultsEndTest, HandsOverTheStepsBeforeTheEnd) {

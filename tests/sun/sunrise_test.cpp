@@ -19,6 +19,7 @@ struct LocalTimeCase {
   const char16_t* PSTD;
   ClockTime local;
 };
+void PrintTo(const LocalTimeCase& row, std::ostream* out) { *out << row.name; }
 class LocalClockTimeTest : public ::testing::TestWithParam<LocalTimeCase> {};
 
 TEST_P(LocalClockTimeTest, ShiftsRoundsAndCarries) {
@@ -75,6 +76,7 @@ struct TwilightFailureCase {
   const char* name;
   double Platz, declination;
 };
+void PrintTo(const TwilightFailureCase& row, std::ostream* out) { *out << row.name; }
 class SunTwilightFailureTest : public ::testing::TestWithParam<TwilightFailureCase> {};
 
 TEST_P(SunTwilightFailureTest, Fails) {

@@ -17,7 +17,8 @@
 // An expected double matches only the same double with the same sign (autocall writes the
 // shortest text that reads back to it, so this is the exact text); "NaN", "Infinity" and
 // "-Infinity" stand for the values that JSON cannot hold. Near(value, within) accepts a value
-// printed rounded, kAnyNumber any number (a value taken from the system clock).
+// printed rounded, kAnyNumber any number (a value taken from the system clock), kAnyText any text
+// (an output that the case is not about).
 //
 // A method makes its call through the function table as tests/support/member_calls.h spells it;
 // a method that gives a call of its own must pass the same parameters, of the same types.
@@ -49,6 +50,7 @@ using Json = nlohmann::json;
 
 inline Json Near(double value, double within) { return {{"near", value}, {"within", within}}; }
 inline const Json kAnyNumber = Json::object({{"any", "number"}});
+inline const Json kAnyText = Json::object({{"any", "text"}});
 
 // The parameters of one call through the function table, created by name as the call asks for
 // them and started from the case's arguments; written back as autocall writes its variables.
@@ -356,6 +358,7 @@ inline RouteOutcome FromAutocall(const Json& response) {
 // Whether a value that came back is the one expected.
 inline bool Matches(const Json& got, const Json& want) {
   if (want == kAnyNumber) return got.is_number();
+  if (want == kAnyText) return got.is_string();
   if (want.is_object() && want.contains("near")) {
     return got.is_number() && std::fabs(got.get<double>() - want["near"].get<double>()) <=
                                   want["within"].get<double>();

@@ -1,7 +1,9 @@
 #pragma once
-// Names the rows of a parameterised suite by their `name` member:
+// Rows of a parameterised suite: RowName names them by their `name` member,
 //   INSTANTIATE_TEST_SUITE_P(Dates, CalcJulianTest, ::testing::ValuesIn(kRows), RowName());
-// (A lambda parameter named `info` would shadow the macro's own and fail -Wshadow.)
+// (a lambda parameter named `info` would shadow the macro's own and fail -Wshadow), and Varied
+// makes a row from a base row and what differs from it,
+//   Varied(kBase, "NorthPole", [](Case& r) { r.Platz = 90; });
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,5 +16,13 @@ struct RowName {
     return std::string(row.param.name);
   }
 };
+
+template <class Row, class Change>
+Row Varied(const Row& base, const char* name, Change change) {
+  Row row = base;
+  row.name = name;
+  change(row);
+  return row;
+}
 
 }  // namespace testing_support

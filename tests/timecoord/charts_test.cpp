@@ -18,6 +18,8 @@ struct ChartCase {
   std::int16_t s, U;
 };
 
+void PrintTo(const ChartCase& row, std::ostream* out) { *out << row.name; }
+
 class ChartNumbersTest : public ::testing::TestWithParam<ChartCase> {};
 
 TEST_P(ChartNumbersTest, GivesBothAtlasCharts) {
@@ -91,6 +93,8 @@ struct OverflowCase {
   double h, d;
   std::int16_t s_after, U_after;  // -1: left as the caller passed it
 };
+
+void PrintTo(const OverflowCase& row, std::ostream* out) { *out << row.name; }
 
 class ChartOverflowTest : public ::testing::TestWithParam<OverflowCase> {};
 

@@ -21,6 +21,8 @@ struct GmtCase {
   Bool16 nd, pd;
 };
 
+void PrintTo(const GmtCase& row, std::ostream* out) { *out << row.name; }
+
 class ConvertToGMTTest : public ::testing::TestWithParam<GmtCase> {};
 
 TEST_P(ConvertToGMTTest, GivesTheGreenwichDateAndTime) {
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(LocalTimes, ConvertToGMTTest, ::testing::Values(
     GmtCase{"IntoYearBefore",     u"01/01/1998", u"00:30", -1,   F,     23,   30,  12,   31.979166666666668,  1997, F, T},
     GmtCase{"BackToLeapDay",      u"03/01/1996", u"02:00", -3,   F,     23,   0,   2,    29.958333333333332,  1996, F, T},
     GmtCase{"DemonstrationTime",  u"12/23/1997", u"12:15", 6,    F,     18,   15,  12,   23.760416666666668,  1997, F, F},
-    GmtCase{"HalfHourZone",       u"12/22/1997", u"22:00", 5.5,  F,     3.5,  0,   12,   23.145833333333332,  1997, T, F},
+    GmtCase{"HalfHourZone",       u"12/22/1997", u"22:00", 5.5,  F,     3,    30,  12,   23.145833333333332,  1997, T, F},
     GmtCase{"ZeroZone",           u"12/22/1997", u"18:00", 0,    F,     18,   0,   12,   22.75,               1997, F, F},
     GmtCase{"NextDayInTheGap",    u"10/04/1582", u"23:00", 2,    F,     1,    0,   10,   15 + 1.0 / 24,       1582, T, F},
     GmtCase{"DayPastMonthEnd",    u"12/40/1997", u"23:00", 2,    F,     1,    0,   1,    10 + 1.0 / 24,       1998, T, F},
@@ -100,6 +102,8 @@ struct BadFieldCase {
   Bool16 edate;
   bool month_written, day_written, year_written, hour_written;
 };
+
+void PrintTo(const BadFieldCase& row, std::ostream* out) { *out << row.name; }
 
 class ConvertToGMTBadField : public ::testing::TestWithParam<BadFieldCase> {};
 

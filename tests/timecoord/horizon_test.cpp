@@ -18,6 +18,8 @@ struct HorizonCase {
   double tolerance;  // 0: exact
 };
 
+void PrintTo(const HorizonCase& row, std::ostream* out) { *out << row.name; }
+
 class CalcAltAzmTest : public ::testing::TestWithParam<HorizonCase> {};
 
 TEST_P(CalcAltAzmTest, GivesAltitudeAndAzimuth) {

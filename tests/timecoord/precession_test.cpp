@@ -44,6 +44,8 @@ struct PrecessionCase {
   Position from, to;
 };
 
+void PrintTo(const PrecessionCase& row, std::ostream* out) { *out << row.name; }
+
 class PrecessionTest : public ::testing::TestWithParam<PrecessionCase> {};
 
 TEST_P(PrecessionTest, ReplacesThePosition) {
@@ -81,6 +83,8 @@ struct ReadingCase {
   const char16_t* plain_month;
   const char16_t* plain_day;
 };
+
+void PrintTo(const ReadingCase& row, std::ostream* out) { *out << row.name; }
 
 class PrecessionReadingTest : public ::testing::TestWithParam<ReadingCase> {};
 
@@ -120,6 +124,8 @@ struct OverflowCase {
   const char16_t* month;
   double epoch;
 };
+
+void PrintTo(const OverflowCase& row, std::ostream* out) { *out << row.name; }
 
 class PrecessionOverflowTest : public ::testing::TestWithParam<OverflowCase> {};
 

@@ -29,6 +29,8 @@ struct StatusCase {
   int status;
 };
 
+void PrintTo(const StatusCase& row, std::ostream* out) { *out << row.name; }
+
 class RiseSetStatusTest : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(RiseSetStatusTest, ClassifiesThePath) {
@@ -77,6 +79,8 @@ struct PathCase {
   const char* name;
   double latitude, declination, alpha;  // degrees, degrees, hours
 };
+
+void PrintTo(const PathCase& row, std::ostream* out) { *out << row.name; }
 
 class RiseSetPathTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -205,6 +209,8 @@ struct TimesCase {
   const char16_t* set;
 };
 
+void PrintTo(const TimesCase& row, std::ostream* out) { *out << row.name; }
+
 class RiseSetTimesTest : public ::testing::TestWithParam<TimesCase> {};
 
 // The star rises at 5:22 and sets at 19:04 universal time; the zone and the daylight hour move
@@ -231,11 +237,13 @@ INSTANTIATE_TEST_SUITE_P(Zones, RiseSetTimesTest, ::testing::Values(
   // East of Greenwich the daylight hour is never applied.
   TimesCase{"EastDaylightIgnored",         u"D",   -2,   u"07:22", u"21:04"},
   TimesCase{"EastPastMidnight",            u"S",   -5,   u"10:22", u"00:04"},
-  // A half-hour zone rounds the hour halves up; an hour that rounds to 24 reads 00.
-  TimesCase{"HalfHourZoneStandard",        u"S",   5.5,  u"00:22", u"14:04"},
-  TimesCase{"HalfHourZoneDaylight",        u"D",   5.5,  u"01:22", u"15:04"},
-  TimesCase{"FractionalZoneRoundsDown",    u"S",   5.4,  u"00:22", u"14:04"},
-  TimesCase{"FractionalZoneWraps",         u"S",   5.6,  u"23:22", u"13:04"}),
+  // A zone that is not a whole number of hours moves the minutes by its fraction, taken to the
+  // nearest minute (5.4 hours: 5 h 24 min), and the hour stays a whole clock hour.
+  TimesCase{"HalfHourZoneStandard",        u"S",   5.5,  u"23:52", u"13:34"},
+  TimesCase{"HalfHourZoneDaylight",        u"D",   5.5,  u"00:52", u"14:34"},
+  TimesCase{"FractionalZoneToTheMinute",   u"S",   5.4,  u"23:58", u"13:40"},
+  TimesCase{"FractionalZoneCarriesMinutes", u"S",  5.6,  u"23:46", u"13:28"},
+  TimesCase{"OddFractionNearestMinute",    u"S",   5.3333, u"00:02", u"13:44"}),
   [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
@@ -244,6 +252,8 @@ struct StatusRow {
   double Platz, DECdegrees;
   float err1;
 };
+
+void PrintTo(const StatusRow& row, std::ostream* out) { *out << row.name; }
 
 class RiseSetNoEventTest : public ::testing::TestWithParam<StatusRow> {};
 
@@ -293,6 +303,8 @@ struct BadDateCase {
   const char16_t* userealtime;
 };
 
+void PrintTo(const BadDateCase& row, std::ostream* out) { *out << row.name; }
+
 class RiseSetBadDateTest : public ::testing::TestWithParam<BadDateCase> {};
 
 TEST_P(RiseSetBadDateTest, FailsAfterOverwritingOnlyTheLongitude) {
@@ -336,6 +348,8 @@ struct HostileCase {
   const char16_t* set;
 };
 
+void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.name; }
+
 class RiseSetHostileTest : public ::testing::TestWithParam<HostileCase> {};
 
 // Inputs far outside their ranges still give a status of 0 and defined texts: an hour that is
@@ -375,22 +389,26 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RiseSetHostileTest, ::testing::Values(
 // then used to stay negative and the text could be up to two hours wrong. The method takes the
 // sidereal time of 0h of the local date as that of the universal date, so where the event's
 // universal date is another day it may take the neighbouring event, 3 min 56 s away.
-TEST(RiseSetTest, ClockTimesAreThoseOfTheEventsOnTheLocalDate) {
-  std::mt19937 random(20261222);
+//
+// `zone_of` gives the zone (hours west of Greenwich) of an observer east of Greenwich by `east`
+// degrees, and may move the observer; the count of stars that rose and set is returned.
+template <typename ZoneOf>
+int CompareWithTheEventsOnTheLocalDate(std::uint32_t seed, int stars, ZoneOf zone_of) {
+  std::mt19937 random(seed);
   auto uniform = [&random](double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random);
   };
   const double first_day = DayNumber(1, 1, 1950);
   const double last_day = DayNumber(31, 12, 2050);
   int compared = 0;
-  for (int k = 0; k < 4000; ++k) {
+  for (int k = 0; k < stars; ++k) {
     const double day_number = std::floor(uniform(first_day, last_day));
     std::int16_t year = 0, month = 0;
     double day = 0;
     CalcCalendarDate(day_number, year, month, day);
     day = std::floor(day);  // a whole day number is noon
-    const double east = uniform(-180, 180);
-    const double zone = -std::round(east / 15);  // hours west of Greenwich
+    double east = uniform(-180, 180);
+    const double zone = zone_of(east, random);  // hours west of Greenwich
     const double ra = uniform(0, 24);
     const double dec = uniform(-40, 40);
     const double platz = uniform(-55, 55);
@@ -455,8 +473,11 @@ TEST(RiseSetTest, ClockTimesAreThoseOfTheEventsOnTheLocalDate) {
       const int d = std::abs(a - b) % 1440;
       return std::min(d, 1440 - d);
     };
-    ASSERT_EQ(out.RiseTime.size(), 5u) << component::Utf8FromUtf16(out.RiseTime);
-    ASSERT_EQ(out.setTime.size(), 5u) << component::Utf8FromUtf16(out.setTime);
+    if (out.RiseTime.size() != 5 || out.setTime.size() != 5) {
+      ADD_FAILURE() << component::Utf8FromUtf16(out.RiseTime) << ", "
+                    << component::Utf8FromUtf16(out.setTime);
+      continue;
+    }
     const Expected rise = expected(g.Sr);
     const Expected set = expected(g.Ss);
     EXPECT_LE(apart(shown_minutes(out.RiseTime), rise.minutes), rise.tolerance)
@@ -468,7 +489,26 @@ TEST(RiseSetTest, ClockTimesAreThoseOfTheEventsOnTheLocalDate) {
         << " dec " << dec << " lat " << platz << ": sets " << component::Utf8FromUtf16(out.setTime);
     ++compared;
   }
+  return compared;
+}
+
+TEST(RiseSetTest, ClockTimesAreThoseOfTheEventsOnTheLocalDate) {
+  const int compared = CompareWithTheEventsOnTheLocalDate(
+      20261222, 4000, [](double east, std::mt19937&) { return -std::round(east / 15); });
   EXPECT_GT(compared, 3000);  // most of the stars rise and set
+}
+
+// The same in the zones that are not a whole number of hours, each observer within a few degrees
+// of its zone's meridian: the fraction of the zone must move the minutes, not round the hour.
+TEST(RiseSetTest, ClockTimesInZonesOfHalfAndQuarterHours) {
+  constexpr double kZones[] = {-5.5, -5.75, -3.5, -4.5, -6.5, -9.5, -10.5, -12.75, -8.75, 3.5, 9.5};
+  const int compared =
+      CompareWithTheEventsOnTheLocalDate(20270115, 3000, [&](double& east, std::mt19937& random) {
+        const double zone = kZones[random() % std::size(kZones)];
+        east = -zone * 15 + std::uniform_real_distribution<double>(-8, 8)(random);
+        return zone;
+      });
+  EXPECT_GT(compared, 2000);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ struct GtimeCase {
   double hs, ms, ss;  // kUnset: not written
 };
 
+void PrintTo(const GtimeCase& row, std::ostream* out) { *out << row.name; }
+
 class GtimeTest : public ::testing::TestWithParam<GtimeCase> {};
 
 TEST_P(GtimeTest, ConvertsTheTime) {
@@ -80,6 +82,8 @@ struct HourAngleCase {
   double lng, ptz, ra_h, ra_m, ra_s;
   double hah, ham, has;
 };
+
+void PrintTo(const HourAngleCase& row, std::ostream* out) { *out << row.name; }
 
 class CalcHourAngleTest : public ::testing::TestWithParam<HourAngleCase> {};
 

@@ -69,8 +69,9 @@ const RouteCase kConvertToGMTRows[] = {
   {"SameDay", {{"Pdate", "12/23/1997"}, {"Ptime", "12:15"}, {"Ptz", 6}},
    {{"GMTHour", 18.0}, {"GMTMinute", 15.0}, {"GMTMONTH", 12.0}, {"GMTDay", 23.760416666666668},
     {"GMTYEAR", 1997.0}, {"nd", false}, {"pd", false}}},
+  // The zone's half hour moves the minutes: 22:00 and 5:30 make 3:30 of the next day.
   {"HalfHourZone", {{"Ptz", 5.5}},
-   {{"GMTHour", 3.5}, {"GMTMinute", 0.0}, {"GMTMONTH", 12.0}, {"GMTDay", 23.145833333333332},
+   {{"GMTHour", 3.0}, {"GMTMinute", 30.0}, {"GMTMONTH", 12.0}, {"GMTDay", 23.145833333333332},
     {"GMTYEAR", 1997.0}, {"nd", true}, {"pd", false}}},
   {"Greenwich", {{"Ptz", 0}},
    {{"GMTHour", 22.0}, {"GMTMinute", 0.0}, {"GMTMONTH", 12.0}, {"GMTDay", 22.916666666666668},
@@ -360,9 +361,9 @@ const RouteCase kRiseSetRows[] = {
    {{"Lng", kLngInHours}, {"err1", 0.0}, {"RiseTime", "05:22"}, {"setTime", "19:04"}}},
   {"EastZoneDaylightIgnored", {{"Ptz", -2}},
    {{"Lng", kLngInHours}, {"err1", 0.0}, {"RiseTime", "07:22"}, {"setTime", "21:04"}}},
-  // 5:22 less 5.5 hours wraps to 23.5, which rounds to the next midnight: "00", never "24".
-  {"HalfHourZoneRoundsToMidnight", {{"Ptz", 5.5}, {"PSTD", "S"}},
-   {{"Lng", kLngInHours}, {"err1", 0.0}, {"RiseTime", "00:22"}, {"setTime", "14:04"}}},
+  // 5:22 less 5 hours 30 minutes wraps to 23:52 of the evening before.
+  {"HalfHourZoneWrapsBeforeMidnight", {{"Ptz", 5.5}, {"PSTD", "S"}},
+   {{"Lng", kLngInHours}, {"err1", 0.0}, {"RiseTime", "23:52"}, {"setTime", "13:34"}}},
   {"ObserverAtNorthPole", {{"Platz", 90}}, {{"Lng", kLngInHours}, {"err1", 2.0}}},
   {"ObserverAtSouthPole", {{"Platz", -90}}, {{"Lng", kLngInHours}, {"err1", 2.0}}},
   {"StarAtNorthPole", {{"DECdegrees", 90}, {"DECminutes", 0}},

@@ -31,6 +31,8 @@ struct SplitCase {
   std::vector<std::string> lines;  // kTooLong for a line refused as too long
 };
 
+void PrintTo(const SplitCase& row, std::ostream* out) { *out << row.name; }
+
 std::vector<std::string> Split(const SplitCase& c, std::size_t chunk) {
   std::vector<std::string> out;
   const LineSplitter::Handler keep = [&out](const InputLine& line) {

@@ -25,6 +25,8 @@ struct Exchange {
   std::string response;  // the whole expected response
 };
 
+void PrintTo(const Exchange& row, std::ostream* out) { *out << row.name; }
+
 class AutocallExchangeTest : public AutocallTest, public ::testing::WithParamInterface<Exchange> {};
 
 TEST_P(AutocallExchangeTest, AnswersWithTheResponse) {
@@ -85,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "description":"a request must be a JSON object with a \"member\" string, such as {\"member\": \"Pie\"}"},"args":{}})"},
         // A raw zero byte is no JSON text, and a zero character does not end a name: the
         // dispatcher reads names up to their terminator, so each would pass for its first part.
+        // A request with such a name is refused before the member's parameters are made, so
+        // that no parameter it never passed shows in the response as if cut from that name.
         Exchange{"RawZeroByteAfterTheRequest",
                  std::string(R"({"member":"CalcLif","args":{"w":2}})") + '\0' + "garbage",
                  R"({"ok":false,"error":{"code":-2147024809,"kind":"other",
@@ -95,8 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"ZeroCharacterInAParameter", R"({"member":"CalcLif","args":{"w\u0000zzz":2}})",
                  R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
                      "description":"member 'CalcLif' has no parameter 'w\u0000zzz'; `autocall --describe PROGID` lists its parameters"},
-                     "args":{"w":0.0}})"},
+                     "args":{}})"},
+        Exchange{"ZeroCharacterInAParameterAfterAGoodOne",
+                 R"({"member":"ConvertFromDecimal","args":{"x":-12.5,"x\u0000":1}})",
+                 R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
+                     "description":"member 'ConvertFromDecimal' has no parameter 'x\u0000'; `autocall --describe PROGID` lists its parameters"},
+                     "args":{}})"},
         Exchange{"ZeroCharacterInAProperty", R"({"member":"Pie","put":{"Pie\u0000x":3}})",
+                 R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
+                     "description":"no property 'Pie\u0000x' to assign; \"put\" takes the properties that `autocall --describe PROGID` lists"},"args":{}})"},
+        Exchange{"ZeroCharacterInAPropertyBesideACall",
+                 R"({"member":"CalcLif","args":{"w":2},"put":{"Pie\u0000x":3}})",
                  R"({"ok":false,"error":{"code":-2147352570,"kind":"dispatch",
                      "description":"no property 'Pie\u0000x' to assign; \"put\" takes the properties that `autocall --describe PROGID` lists"},"args":{}})"}),
     testing_support::RowName());

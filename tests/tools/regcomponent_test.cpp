@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -120,6 +122,8 @@ struct Refusal {
   const char* reason;
 };
 
+void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
+
 class RegcomponentRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RegcomponentRefusalTest, ExitsNonZeroWithTheReason) {
@@ -155,6 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "not a component library"},
                       Refusal{"CorruptStore",
                               {testing_paths::LibraryFile()},
+                              "component-registry 1\njunk\n",
+                              1,
+                              "line 2"},
+                      Refusal{"UnregisteringAGoneFileFromACorruptStore",
+                              {"--unregister", "/nonexistent/libnone.so"},
                               "component-registry 1\njunk\n",
                               1,
                               "line 2"},
@@ -267,6 +276,94 @@ TEST(RegcomponentTest, RegistersThroughALinkedStore) {
   const std::string text = ReadFile(target);
   EXPECT_EQ(text.substr(0, SeededStore().size()), SeededStore());
   EXPECT_NE(text.find("nuvari2.nuvari1"), std::string::npos);
+}
+
+// How a registered library is gone by the time it is unregistered.
+enum class Gone : std::uint8_t { kFileRemoved, kFolderRemoved, kNoLongerALibrary };
+
+struct GoneLibrary {
+  const char* name;
+  Gone how;
+  bool through_link;  // registered and unregistered through the link libnuvari.so beside it
+};
+
+void PrintTo(const GoneLibrary& c, std::ostream* out) { *out << c.name; }
+
+class UnregisterGoneLibraryTest : public ::testing::TestWithParam<GoneLibrary> {};
+
+// A package's removal unregisters its server from the system store even when the file is gone
+// or no longer loads: the records that name the file go, the store's other records stay.
+TEST_P(UnregisterGoneLibraryTest, RemovesTheRecordsThatNameItWithoutLoadingIt) {
+  const GoneLibrary& c = GetParam();
+  testing_support::PrivateRegistry registry;
+  std::filesystem::create_directories(std::filesystem::path(registry.system_path()).parent_path());
+  std::ofstream(registry.system_path()) << SeededStore();
+  ASSERT_EQ(::chmod(registry.system_path().c_str(), 0644), 0);
+  const std::string folder = registry.folder() + "/server";
+  const std::string file = folder + "/libnuvari.so.9";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  std::filesystem::copy_file(testing_paths::LibraryFile(), file);
+  std::string named = file;
+  if (c.through_link) {
+    named = folder + "/libnuvari.so";
+    ASSERT_EQ(::symlink("libnuvari.so.9", named.c_str()), 0);
+  }
+  const ProgramRun registered = Regcomponent({"--system", named});
+  ASSERT_EQ(registered.exit_code, 0) << registered.error_output;
+  component::RegistryContents system;
+  ASSERT_EQ(component::ReadRegistryStore(component::RegistryStore::kSystem, &system),
+            component::kOk);
+  ASSERT_NE(system.FindClass(kClass), nullptr);
+  const std::string recorded = system.FindClass(kClass)->library_path;
+
+  switch (c.how) {
+    case Gone::kFileRemoved:
+      ASSERT_EQ(::unlink(file.c_str()), 0);
+      break;
+    case Gone::kFolderRemoved:
+      testing_support::RemoveTree(folder);
+      break;
+    case Gone::kNoLongerALibrary:
+      std::ofstream(file, std::ios::trunc) << "cut short by a full disk\n";
+      break;
+  }
+  const ProgramRun removed = Regcomponent({"--system", "--unregister", named});
+  EXPECT_EQ(removed.exit_code, 0) << removed.error_output;
+  EXPECT_NE(removed.output.find("unregistered " + recorded), std::string::npos) << removed.output;
+  ASSERT_EQ(component::ReadRegistryStore(component::RegistryStore::kSystem, &system),
+            component::kOk);
+  EXPECT_EQ(system.FindClass(kClass), nullptr);
+  EXPECT_EQ(system.FindProgId("nuvari2.nuvari1"), nullptr);
+  for (const component::TypeLibraryRecord& r : system.type_libraries) {
+    EXPECT_NE(r.library_path, recorded);
+  }
+  EXPECT_EQ(system.classes.size(), 20u);
+  EXPECT_EQ(system.prog_ids.size(), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnregisterGoneLibraryTest,
+    ::testing::Values(GoneLibrary{"FileRemoved", Gone::kFileRemoved, false},
+                      GoneLibrary{"FileRemovedBehindItsLink", Gone::kFileRemoved, true},
+                      GoneLibrary{"FolderRemoved", Gone::kFolderRemoved, false},
+                      GoneLibrary{"NoLongerALibrary", Gone::kNoLongerALibrary, false},
+                      GoneLibrary{"NoLongerALibraryBehindItsLink", Gone::kNoLongerALibrary, true}),
+    testing_support::RowName());
+
+// Unregistering a file that no record names changes nothing and succeeds, so that a removal
+// that runs twice does not fail; why the file did not load is still said.
+TEST(RegcomponentTest, UnregisteringWhatNoRecordNamesChangesNothing) {
+  testing_support::PrivateRegistry registry;
+  registry.WriteStore(SeededStore());
+  const ProgramRun gone = Regcomponent({"--unregister", registry.folder() + "/libnone.so"});
+  EXPECT_EQ(gone.exit_code, 0) << gone.error_output;
+  EXPECT_NE(gone.output.find("nothing to unregister"), std::string::npos) << gone.output;
+  const ProgramRun text =
+      Regcomponent({"--unregister", testing_paths::SourceDir() + std::string("/README.md")});
+  EXPECT_EQ(text.exit_code, 0) << text.error_output;
+  EXPECT_NE(text.output.find("nothing to unregister"), std::string::npos) << text.output;
+  EXPECT_NE(text.error_output.find("cannot load"), std::string::npos) << text.error_output;
+  EXPECT_EQ(ReadFile(registry.path()), SeededStore());
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ def riseset_run(build):
             local_date = math.floor(d + 0.5)
             differs = kind != "moon" and math.floor(t + 0.5) != local_date
             if kind.startswith("star") and zone != round(zone):
-                label = "star, half-hour zone"  # RiseSet rounds the zone's half hour away
+                label = "star, half-hour zone"  # the zone's fraction moves the minutes
             results.setdefault(label, []).append((name, error, differs))
     return results
 
@@ -408,9 +408,10 @@ def write_page(rows, events, hour_angle, out):
               "rings. Largest difference from ephem's magnitudes: %s." % ", ".join(
                   "%s %.2f" % (name, stats([e["dmag"] for e in rows[name]])[0])
                   for _, name, _ in PLANETS),
-              "- **Zones of half an hour.** RiseSet rounds the clock hour, so a zone such "
-              "as New Delhi's (-5.5) shifts its times by 30 minutes (the `star, half-hour zone` "
-              "row); CalcSun writes the fractional hour as it is (\" 4.5h 54m 25s\").",
+              "- **Zones of half an hour.** A zone such as New Delhi's (-5.5) moves the "
+              "minutes of the clock times by its fraction and keeps the hour whole: RiseSet's "
+              "times there (the `star, half-hour zone` row) are as close as in whole-hour "
+              "zones, and CalcSun writes \" 7h 15m 12s\".",
               "- **Star times** drop their seconds (up to 1 minute early) and apply the 34' "
               "through the angle at which the path meets the horizon, a first-order step.",
               "",

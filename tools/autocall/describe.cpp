@@ -1,7 +1,8 @@
 #include "tools/autocall/describe.h"
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "platform/component/type_info.h"
 #include "tools/autocall/json_values.h"
 #include "tools/autocall/request.h"
+#include "tools/autocall/streams.h"
 
 namespace autocall {
 
@@ -18,6 +20,7 @@ int Describe(const component::Guid& class_id) {
     std::fprintf(stderr, "autocall: %s\n", ErrorText("no type library").c_str());
     return 1;
   }
+  std::string text;
   for (const component::MemberDescription& m : library.interface_description.members) {
     Json line;
     line["member"] = m.name;
@@ -32,9 +35,10 @@ int Describe(const component::Guid& class_id) {
                         {"by_ref", p.by_ref}});
     }
     line["params"] = std::move(params);
-    std::cout << line.dump() << '\n';
+    text += line.dump();
+    text += '\n';
   }
-  std::cout.flush();
+  WriteAll(STDOUT_FILENO, text);
   return 0;
 }
 

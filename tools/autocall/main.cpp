@@ -5,7 +5,7 @@
 // one JSON line per member, read from the library file without creating an object.
 #include <unistd.h>
 
-#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -15,25 +15,7 @@
 #include "tools/autocall/describe.h"
 #include "tools/autocall/lines.h"
 #include "tools/autocall/request.h"
-
-// The server library is loaded for a stream of requests and unloaded at its end, so the thread's
-// dynamic thread-local blocks come and go with it. The leak checker of the address-sanitizer build
-// keeps its own record of those blocks, and after some sequences of loads it reads a stale one and
-// stops the program at its exit with a fatal error of its own. That record serves only to find
-// heap blocks referenced from such storage, and ours holds none, so the sanitizer build turns it
-// off here.
-#if defined(__SANITIZE_ADDRESS__)
-#define AUTOCALL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define AUTOCALL_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef AUTOCALL_ADDRESS_SANITIZER
-extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-  return "intercept_tls_get_addr=0";
-}
-#endif
+#include "tools/autocall/streams.h"
 
 #ifndef NUVARI_VERSION
 #define NUVARI_VERSION "unknown"
@@ -46,48 +28,76 @@ constexpr char kUsage[] =
     "       autocall --describe PROGID\n"
     "       autocall --help | --version\n";
 
+constexpr char kHelp[] =
+    "\n"
+    "Calls the members of the registered component class PROGID late-bound, by name with named\n"
+    "arguments: one JSON request per line on standard input, one JSON response per line on\n"
+    "standard output, each written as soon as its line is complete. Each request gets a fresh\n"
+    "object. Lines longer than 1 MiB get an error response; the stream goes on.\n"
+    "\n"
+    "  request:  {\"member\": \"CalcSun\", \"args\": {\"Pdate\": \"12/23/1997\", ...},\n"
+    "             \"put\": {\"Pie\": 3}}\n"
+    "  response: {\"ok\": true, \"result\": R, \"args\": {...}} or\n"
+    "            {\"ok\": false, \"error\": {\"code\": C, \"kind\": K, \"description\": D},\n"
+    "             \"args\": {...}}\n"
+    "\n"
+    "  --describe  list the members and their parameters from the type description\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n"
+    "\n"
+    "Example: echo '{\"member\":\"CalcRadians\",\"args\":{\"x\":180}}' | autocall "
+    "nuvari2.nuvari1\n";
+
 int Usage() {
   std::fputs(kUsage, stderr);
   return 2;
 }
 
 int Help() {
-  std::fputs(kUsage, stdout);
-  std::fputs(
-      "\n"
-      "Calls the members of the registered component class PROGID late-bound, by name with named\n"
-      "arguments: one JSON request per line on standard input, one JSON response per line on\n"
-      "standard output, each written as soon as its line is complete. Each request gets a fresh\n"
-      "object. Lines longer than 1 MiB get an error response; the stream goes on.\n"
-      "\n"
-      "  request:  {\"member\": \"CalcSun\", \"args\": {\"Pdate\": \"12/23/1997\", ...},\n"
-      "             \"put\": {\"Pie\": 3}}\n"
-      "  response: {\"ok\": true, \"result\": R, \"args\": {...}} or\n"
-      "            {\"ok\": false, \"error\": {\"code\": C, \"kind\": K, \"description\": D},\n"
-      "             \"args\": {...}}\n"
-      "\n"
-      "  --describe  list the members and their parameters from the type description\n"
-      "  --help      show this help\n"
-      "  --version   show the version\n"
-      "\n"
-      "Example: echo '{\"member\":\"CalcRadians\",\"args\":{\"x\":180}}' | autocall "
-      "nuvari2.nuvari1\n",
-      stdout);
+  autocall::RequireOpen(STDOUT_FILENO, /*writing=*/true);
+  autocall::WriteAll(STDOUT_FILENO, kUsage, kHelp);
   return 0;
 }
 
-}  // namespace
+int Version() {
+  autocall::RequireOpen(STDOUT_FILENO, /*writing=*/true);
+  autocall::WriteAll(STDOUT_FILENO, "autocall (nuvari) " NUVARI_VERSION "\n");
+  return 0;
+}
 
-int main(int argc, char** argv) {
+// Answers the requests on standard input, each response written before the next line is read.
+// Stops at the first response that cannot be written: whoever reads them has gone or cannot
+// take them, and the rest would be lost.
+int AnswerStream(const component::Guid& class_id) {
+  autocall::Host host(class_id);
+  autocall::LineSplitter lines;
+  const autocall::LineSplitter::Handler answer = [&host](const autocall::InputLine& line) {
+    std::string response;
+    try {
+      response = line.too_long ? autocall::TooLongResponse(autocall::kMaxLineBytes)
+                               : host.Answer(line.text);
+    } catch (const std::bad_alloc&) {
+      autocall::WriteAll(STDOUT_FILENO, autocall::kOutOfMemoryResponse, "\n");
+      return;
+    }
+    autocall::WriteAll(STDOUT_FILENO, response, "\n");
+  };
+  // Reads whatever has arrived, so that a request is answered as soon as its line is complete.
+  static char buffer[1 << 16];
+  while (const std::size_t count = autocall::ReadSome(STDIN_FILENO, buffer, sizeof buffer)) {
+    lines.Feed(std::string_view(buffer, count), answer);
+  }
+  lines.Finish(answer);
+  return 0;
+}
+
+int Run(int argc, char** argv) {
   bool describe = false;
   const char* prog_id = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") return Help();
-    if (arg == "--version") {
-      std::printf("autocall (nuvari) %s\n", NUVARI_VERSION);
-      return 0;
-    }
+    if (arg == "--version") return Version();
     if (arg == "--describe") {
       describe = true;
     } else if (prog_id == nullptr && !arg.empty() && arg[0] != '-') {
@@ -97,6 +107,9 @@ int main(int argc, char** argv) {
     }
   }
   if (prog_id == nullptr) return Usage();
+  // Before the store or a library is opened, which could otherwise take a closed one's number.
+  autocall::RequireOpen(STDOUT_FILENO, /*writing=*/true);
+  if (!describe) autocall::RequireOpen(STDIN_FILENO, /*writing=*/false);
 
   component::Guid class_id;
   if (component::Failed(component::ClassIdFromProgId(std::string_view(prog_id), &class_id))) {
@@ -104,30 +117,16 @@ int main(int argc, char** argv) {
                  autocall::ErrorText("unknown programmatic identifier").c_str());
     return 1;
   }
-  if (describe) return autocall::Describe(class_id);
+  return describe ? autocall::Describe(class_id) : AnswerStream(class_id);
+}
 
-  autocall::Host host(class_id);
-  autocall::LineSplitter lines;
-  const autocall::LineSplitter::Handler answer = [&host](const autocall::InputLine& line) {
-    try {
-      const std::string response = line.too_long
-                                       ? autocall::TooLongResponse(autocall::kMaxLineBytes)
-                                       : host.Answer(line.text);
-      std::fwrite(response.data(), 1, response.size(), stdout);
-    } catch (const std::bad_alloc&) {
-      std::fputs(autocall::kOutOfMemoryResponse, stdout);
-    }
-    std::fputc('\n', stdout);
-    std::fflush(stdout);  // answered line by line: an interactive caller sees each response now
-  };
-  // Reads whatever has arrived, so that a request is answered as soon as its line is complete.
-  static char buffer[1 << 16];
-  for (;;) {
-    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    lines.Feed(std::string_view(buffer, static_cast<std::size_t>(count)), answer);
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const autocall::StreamError& e) {
+    std::fprintf(stderr, "autocall: %s\n", e.what());
+    return 1;
   }
-  lines.Finish(answer);
-  return 0;
 }

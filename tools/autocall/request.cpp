@@ -67,6 +67,8 @@ bool FindMember(component::TypeInfo* type_info, std::int32_t dispid, bool put, M
   return false;
 }
 
+bool HasZero(std::string_view name) { return name.find('\0') != std::string_view::npos; }
+
 // Looks up a member's name and then the names of its parameters: false unless all are known.
 // The dispatcher reads each name up to its zero terminator, so a name holding a zero character
 // is unknown here instead of passing for the part before it.
@@ -75,7 +77,7 @@ bool IdsOfNames(component::Dispatch* object, std::initializer_list<std::string_v
   std::vector<std::u16string> wide;
   std::vector<const char16_t*> pointers;
   for (const std::string_view name : names) {
-    if (name.find('\0') != std::string_view::npos) return false;
+    if (HasZero(name)) return false;
     wide.push_back(component::Utf16FromUtf8(name));
   }
   for (const std::u16string& w : wide) pointers.push_back(w.c_str());
@@ -87,6 +89,37 @@ std::int32_t IdOfName(component::Dispatch* object, const std::string& name) {
   std::int32_t id = component::kDispIdUnknown;
   if (!IdsOfNames(object, {name}, &id)) return component::kDispIdUnknown;
   return id;
+}
+
+Refusal NoProperty(const std::string& name) {
+  return {component::kUnknownName, "dispatch",
+          "no property '" + name +
+              "' to assign; \"put\" takes the properties that `autocall --describe PROGID` lists"};
+}
+
+Refusal NoParameter(const std::string& member, const std::string& name) {
+  return {component::kUnknownName, "dispatch",
+          "member '" + member + "' has no parameter '" + name +
+              "'; `autocall --describe PROGID` lists its parameters"};
+}
+
+// A property or parameter name holding a zero character names nothing (see IdsOfNames). It is
+// refused before the member's parameters are made, so that the response holds none of them:
+// beside a name like "w\u0000zzz" a parameter "w" would read as that name cut short.
+bool NamesHoldNoZero(const std::string& member, const Request& request, Refusal* why) {
+  for (const auto& [name, value] : request.put.members) {
+    if (HasZero(name)) {
+      *why = NoProperty(name);
+      return false;
+    }
+  }
+  for (const auto& [name, value] : request.args.members) {
+    if (HasZero(name)) {
+      *why = NoParameter(member, name);
+      return false;
+    }
+  }
+  return true;
 }
 
 // The failure of an Invoke as a refusal.
@@ -118,10 +151,7 @@ bool Put(component::Dispatch* object, component::TypeInfo* type_info, const Requ
     const std::int32_t dispid = IdOfName(object, name);
     MemberView setter;
     if (dispid == component::kDispIdUnknown || !FindMember(type_info, dispid, true, &setter)) {
-      *why = {component::kUnknownName, "dispatch",
-              "no property '" + name +
-                  "' to assign; \"put\" takes the properties that `autocall --describe PROGID` "
-                  "lists"};
+      *why = NoProperty(name);
       return false;
     }
     component::ParamInfo param;
@@ -285,6 +315,7 @@ bool Call(const component::Guid& class_id, Host::Stream& stream, std::string_vie
             "unknown member '" + member + "'; `autocall --describe PROGID` lists the members"};
     return false;
   }
+  if (!NamesHoldNoZero(member, request, why)) return false;
   const std::int32_t dispid = found->dispid;
   const MemberView& target = found->target;
   variables->reserve(found->params.size());
@@ -302,9 +333,7 @@ bool Call(const component::Guid& class_id, Host::Stream& stream, std::string_vie
     for (const auto& [name, value] : request.args.members) {
       const std::int32_t index = ParamIndex(stream, object.get(), member, name);
       if (index < 0 || static_cast<std::size_t>(index) >= variables->size()) {
-        *why = {component::kUnknownName, "dispatch",
-                "member '" + member + "' has no parameter '" + name +
-                    "'; `autocall --describe PROGID` lists its parameters"};
+        *why = NoParameter(member, name);
         return false;
       }
       if (!(*variables)[static_cast<std::size_t>(index)].Set(value, why)) return false;

@@ -1,15 +1,24 @@
 #pragma once
-// The answers of the subcommands: each turns the options into calls of nuvari1 and its results
-// into a report. Combining results (waxing or waning, the phase's name, local clock times from
-// Greenwich ones, the events of a local day from those of the Greenwich dates around it) is the
-// only arithmetic done here.
-#include "tools/nuvari/calls.h"
+// The answers of the commands: each turns the options into questions to the almanac and its
+// typed answers into a report. The events of a local day are the almanac's; what is worked out
+// here is only their presentation (local clock times, the day's length from its sunrise to the
+// next sunset, the name of the Moon's phase) and what a plot draws.
+#include <nuvari/almanac.h>
+
 #include "tools/nuvari/inputs.h"
 #include "tools/nuvari/output.h"
 
 namespace nuvari_cli {
 
-Report Answer(const Options& options, Nuvari1& object);
+// Whether a command's answer needs the almanac's element file (convert and chart do not).
+bool NeedsAlmanac(Command command);
+
+// The answer of a command; `almanac` may be null for a command that does not need it. Throws
+// nuvari::almanac::Error when the almanac refuses what it is asked.
+Report Answer(const Options& options, const nuvari::almanac::Almanac* almanac);
+
+// The built-in cities (--place list).
+Report PlaceList();
 
 // The name of the Moon's phase from its illuminated percentage and whether it is waxing.
 std::string PhaseName(double illuminated_percent, bool waxing);

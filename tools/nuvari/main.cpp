@@ -1,29 +1,16 @@
 // nuvari: everyday questions about the Sun, the Moon, the planets and the stars, answered by
-// the component nuvari1 (created by its class identifier, called through its function table).
+// nuvari's almanac (libnuvari-almanac), which needs no registration.
+#include <nuvari/almanac.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
-#include "platform/component/activation.h"
 #include "tools/nuvari/answers.h"
 #include "tools/nuvari/inputs.h"
 #include "tools/nuvari/plot.h"
-
-// As in autocall: the server library is loaded and unloaded with the object, and the leak
-// checker of the address-sanitizer build misreads the thread-local blocks that go with it.
-#if defined(__SANITIZE_ADDRESS__)
-#define NUVARI_CLI_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NUVARI_CLI_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef NUVARI_CLI_ADDRESS_SANITIZER
-extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-  return "intercept_tls_get_addr=0";
-}
-#endif
 
 namespace {
 
@@ -40,12 +27,15 @@ int Run(int argc, char** argv) {
 
   nuvari_cli::Report report;
   try {
-    nuvari_cli::Nuvari1 object;
-    report = nuvari_cli::Answer(options, object);
-  } catch (const nuvari_cli::CallError& e) {
+    // The element file is read only for the answers that need the planets' elements.
+    std::optional<nuvari::almanac::Almanac> almanac;
+    if (nuvari_cli::NeedsAlmanac(options.command)) almanac.emplace();
+    report = nuvari_cli::Answer(options, almanac ? &*almanac : nullptr);
+  } catch (const nuvari::almanac::Error& e) {
     std::fprintf(stderr, "nuvari: %s\n", e.what());
     return 1;
   }
+  for (const std::string& line : report.warnings) std::fprintf(stderr, "%s\n", line.c_str());
   std::string text;
   switch (options.format) {
     case nuvari_cli::Format::kTable:
@@ -72,12 +62,10 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int status = 1;
   try {
-    status = Run(argc, argv);
+    return Run(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "nuvari: %s\n", e.what());
   }
-  component::FreeUnusedLibraries();
-  return status;
+  return 1;
 }

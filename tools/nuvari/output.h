@@ -29,6 +29,11 @@ struct Report {
   std::vector<Record> records;
   bool as_rows = false;            // a table of rows even for one record (sky, all planets)
   std::vector<std::string> notes;  // lines below the table
+  // Lines for standard error in every form: how a clock time the zone skips or repeats was read.
+  std::vector<std::string> warnings;
+  // What a plot draws beside the records, as CSV lines (the Sun's stretches of night, twilight
+  // and daylight); empty for the others.
+  std::string plot_data;
 };
 
 std::string RenderTable(const Report& report);

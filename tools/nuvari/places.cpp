@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/nuvari/inputs.h"
+#include "tools/nuvari/messages.h"
 
 namespace nuvari_cli {
 
@@ -77,6 +78,13 @@ const Place* FindPlace(std::string_view name) {
     if (Key(p.name) == key) return &p;
   }
   return nullptr;
+}
+
+const Place* NearestPlace(std::string_view name) {
+  std::vector<std::string> keys;
+  for (const Place& p : Places()) keys.push_back(Key(p.name));
+  const std::optional<std::size_t> i = NearestKey(Key(name), keys);
+  return i ? &Places()[*i] : nullptr;
 }
 
 }  // namespace nuvari_cli

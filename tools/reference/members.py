@@ -172,8 +172,10 @@ MEMBERS = {
             "Ptime": (IN, "-", "local clock time", PTIME),
             "Ptz": (IN, "hours", PTZ_FRAME, PTZ + "; there is no daylight flag here"),
             "edate": (IN, "-", "-", EDATE),
-            "GMTHour": (OUT, "hours", "Greenwich time", "hour, wrapped once into 0..24"),
-            "GMTMinute": (OUT, "minutes", "-", "minute, as read"),
+            "GMTHour": (OUT, "hours", "Greenwich time", "hour, wrapped once into 0..24; a "
+                        "whole hour when the zone is a whole number of minutes"),
+            "GMTMinute": (OUT, "minutes", "-", "minute, as read; moved by the fraction of a "
+                          "zone that is not a whole number of hours"),
             "GMTMONTH": (OUT, "month", "Greenwich date", "month"),
             "GMTDay": (OUT, "days", "Greenwich date",
                        "day of the month with the fraction of the day (hour and minute)"),
@@ -187,7 +189,13 @@ MEMBERS = {
         "failures": [("type_mismatch", "a field of Pdate or Ptime does not read as a number"),
                      ("overflow", "the month or year does not fit an int16 when the date "
                       "moves")],
-        "notes": ["The hour wraps once, so the date moves by at most one day."],
+        "notes": ["The hour wraps once, so the date moves by at most one day.",
+                  "A zone that is not a whole number of hours (Ptz -5.5 for India, -5.75 for "
+                  "Nepal) moves the hour by its whole hours and the minute by its fraction, the "
+                  "minutes carried into the hour and the hour into the date: 10:20 in New Delhi "
+                  "is GMTHour 4, GMTMinute 50. GMTDay holds the same instant either way. Zones "
+                  "of whole hours, and zones not a number or of a day or more, move the hour "
+                  "alone."],
         "example": {"member": "ConvertToGMT",
                     "args": {"Pdate": "12/31/1999", "Ptime": "20:30", "Ptz": 6}},
     },
@@ -245,8 +253,10 @@ MEMBERS = {
         "notes": ["The sidereal times are turned into clock times on the local date: when "
                   "the event's Greenwich date differs, the time is off by up to about 4 "
                   "minutes.",
-                  "The clock hour is rounded to whole, so a zone of half an hour (Ptz -5.5) "
-                  "shifts the times by 30 minutes."],
+                  "A zone that is not a whole number of hours (Ptz -5.5 for India, -5.75 for "
+                  "Nepal, 3.5 for Newfoundland) moves the minutes by its fraction, taken to the "
+                  "nearest minute, and the hour by its whole hours, with the carries between "
+                  "them: the hour stays a whole clock hour."],
         "example": {"member": "RiseSet",
                     "args": {"Lng": 89.03, "PSTD": "S", "Pdate": "06/21/2020", "Platz": 42.5,
                              "Ptz": 6, "RAhours": 5, "RAminutes": 55, "RAseconds": 10,
@@ -415,8 +425,10 @@ MEMBERS = {
                   "times are turned into UT on the local date, so when the Greenwich date of "
                   "the event differs from the local date the time is off by up to about 4 "
                   "minutes.",
-                  "A zone of half an hour shows a fractional hour (\" 4.5h 54m 25s\" for "
-                  "Ptz -5.5).",
+                  "A zone that is not a whole number of hours moves the minutes of Sunrise and "
+                  "Sunset by its fraction, taken to the nearest minute, with the carries into "
+                  "the hour: \" 7h 15m 12s\" in New Delhi (Ptz -5.5), never a fractional hour; "
+                  "the twilight times follow from them.",
                   "Outputs written before a failure keep their values."],
         "example": {"member": "CalcSun",
                     "args": {"Pdate": "12/23/1997", "Ptime": "12:00", "plonz": 89.03, "Ptz": 6,
@@ -475,11 +487,16 @@ MEMBERS = {
                   "date, taken as Terrestrial Time.",
                   "The magnitudes follow simple per-planet rules in the phase angle (Saturn's "
                   "from the distances and the lit fraction alone, without the rings).",
-                  "Planet.dat is opened, read and closed by every call, so an edit shows at the "
-                  "next call. From the first call on, the library holds one descriptor of its own "
-                  "folder (a path handle, closed on exec and when the library is unloaded) to "
-                  "open the file by name there; a host that closes it or reuses its number "
-                  "loses nothing, as the calls then open the file by its path."],
+                  "Every call takes Planet.dat as it is at that call, so an edit, a replacement, "
+                  "a removal or a change of permissions shows at the next call. From the first "
+                  "call on, the library holds one descriptor of its own folder (a path handle, "
+                  "closed on exec and when the library is unloaded) to find the file by name "
+                  "there; each thread keeps the numbers it last read, and a call takes them "
+                  "without opening the file while one status call on the name shows the same "
+                  "file with the same size and times (a file changed within a few milliseconds "
+                  "of its reading, or on a network file system, is read again). A host that "
+                  "closes the handle or reuses its number loses nothing, as the calls then open "
+                  "the file by its path."],
         "example": {"member": "CalcPlanets",
                     "args": {"Pdate": "12/23/1997", "Ptime": "12:00", "Ptz": 6, "IP": 4}},
     },

@@ -38,6 +38,7 @@ namespace nuvari::almanac {
 
 namespace detail {
 class Elements;
+class ZoneRules;
 }  // namespace detail
 
 // A UT instant with the fraction of its second; any std::chrono::sys_time converts to it.
@@ -62,8 +63,10 @@ class NUVARI_ALMANAC_API Zone {
  public:
   // UTC.
   Zone() = default;
-  // A zone of the system's database by its IANA name, such as "America/Chicago" or "UTC".
-  //   Fails:     Error naming the text when the database has no such zone.
+  // A zone of the system's database by its IANA name, such as "America/Chicago" or "UTC": its
+  // compiled file in /usr/share/zoneinfo, and that file only, is read.
+  //   Fails:     Error naming the text when the database has no such zone (or the text is not
+  //              a zone name: parts of letters, digits, '-', '+' and '_' between single '/').
   static Zone Named(std::string_view name);
   // A fixed offset east of Greenwich, -18:00 to +18:00 (named "UTC", "UTC+05:30", "UTC-06:00").
   //   Fails:     Error for an offset beyond 18 hours.
@@ -82,8 +85,20 @@ class NUVARI_ALMANAC_API Zone {
   // the clock shows twice gives the first of the two.
   Seconds ToGreenwich(std::chrono::local_seconds local) const;
 
+  // How a local clock time falls: shown once, skipped (in the gap where the clocks go forward),
+  // or shown twice (in the hour the clocks go back).
+  enum class Occurs : std::uint8_t { kOnce, kSkipped, kTwice };
+  struct Reading {
+    Seconds instant;  // as ToGreenwich gives it
+    Occurs occurs = Occurs::kOnce;
+    // Skipped or shown twice: the abbreviations in force before and after the change.
+    std::string before, after;
+  };
+  // The UT instant of a local clock time, and whether the clock skips it or shows it twice.
+  Reading Read(std::chrono::local_seconds local) const;
+
  private:
-  const void* rules_ = nullptr;  // the database's zone; null for a fixed offset
+  std::shared_ptr<const detail::ZoneRules> rules_;  // the database's zone; null for an offset
   std::chrono::seconds fixed_{0};
   std::string name_ = "UTC";
 };

@@ -1,4 +1,4 @@
-#include "library/core/text_io.h"
+#include "library/face/text_io.h"
 
 #include <cstdlib>
 #include <cstring>
