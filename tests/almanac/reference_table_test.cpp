@@ -178,28 +178,31 @@ TEST_F(ReferenceTableTest, UpAndDownAllDay) {
   EXPECT_GT(checked, 0);
 }
 
-// Jupiter sets at Honolulu at 00:00:00 local time on 2027-05-30 (PyEphem: 0.15 s later): the
-// event belongs to the day that its time, rounded to the second, falls in, and to no other; that
-// day has a second setting before its end.
-TEST_F(ReferenceTableTest, EventAtMidnightBelongsToTheDayItStarts) {
+// Jupiter sets at Honolulu within half a second before local midnight on 2027-05-29/30 in the
+// almanac (PyEphem: 0.15 s after it): the event belongs to the day it happens on, at that day's
+// last second, where rounding to the nearest second would have moved it onto the next date; the
+// next day has only its own setting, some three and a half minutes before its end.
+TEST_F(ReferenceTableTest, EventAtMidnightBelongsToTheDayItHappensOn) {
   const Almanac almanac;
   const Place honolulu{21.31, -157.86, Zone::Named("Pacific/Honolulu")};
   const Day before = almanac.DayOf(Body::kJupiter, honolulu, year{2027} / 5 / 29);
   const Day day = almanac.DayOf(Body::kJupiter, honolulu, year{2027} / 5 / 30);
-  ASSERT_FALSE(day.events.empty());
-  EXPECT_EQ(day.events.front().kind, EventKind::kSet);
-  EXPECT_EQ(day.events.front().time, day.start);
+  ASSERT_FALSE(before.events.empty());
+  EXPECT_EQ(before.events.back().kind, EventKind::kSet);
+  EXPECT_EQ(before.events.back().time, before.end - seconds{1});
+  EXPECT_EQ(before.end, day.start);
   EXPECT_EQ(honolulu.zone.ToLocal(day.start), local_days{year{2027} / 5 / 30});
-  EXPECT_EQ(day.events.back().kind, EventKind::kSet);
-  EXPECT_LT(day.events.back().time, day.end - minutes{3});
-  // The day before has its own setting, three and a half minutes after its start, and none at
-  // its end.
-  for (const Event& e : before.events) {
-    EXPECT_LT(e.time, before.end);
+  int sets = 0;
+  for (const Event& e : day.events) {
+    EXPECT_GE(e.time, day.start);
+    EXPECT_LT(e.time, day.end);
     if (e.kind == EventKind::kSet) {
-      EXPECT_LT(e.time, before.end - minutes{1});
+      ++sets;
+      EXPECT_GT(e.time, day.start + minutes{1});
+      EXPECT_LT(e.time, day.end - minutes{3});
     }
   }
+  EXPECT_EQ(sets, 1);
 }
 
 }  // namespace

@@ -253,8 +253,8 @@ def day_rows(case, latitude, longitude, zone, date, body_name, step=STEP):
     rows = []
     head = [case, "%.6f" % latitude, "%.6f" % longitude, zone, date.isoformat(), body_name]
 
-    def keep(t):
-        return start <= round(t) < end
+    def keep(t):  # an event belongs to the day it happens on, however near its end
+        return start <= t < end
 
     for horizon in horizons_of(body_name):
         name, _, _, rising, setting = horizon
@@ -308,7 +308,7 @@ CASES = [
     # hundredths of a degree above the horizon at Tromso, up for six minutes (and not at all in
     # PyEphem's topocentric altitude, which its parallax of half a minute lowers); Saturn
     # transits at Rio de Janeiro two seconds before local midnight in the almanac and a tenth
-    # of a second before it in PyEphem, so the two days differ.
+    # of a second before it in PyEphem: on the day it happens on in both, not the next.
     ("grazing_venus", 69.65, 18.96, "Europe/Oslo", "2026-09-30", 1, ["Venus"]),
     ("transit_at_midnight", -22.91, -43.17, "America/Sao_Paulo", "2026-09-30", 2, ["Saturn"]),
 ]
