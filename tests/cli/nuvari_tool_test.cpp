@@ -370,6 +370,23 @@ TEST_F(NuvariToolTest, EveryEventOfTheReferenceDaysMatchesPyEphems) {
   EXPECT_GT(compared, 200);
 }
 
+// Jupiter sets at Honolulu in the last half second of 2027-05-29: the table, the JSON and the
+// CSV show it at 23:59:59 on that date, and the next date does not begin with it.
+TEST_F(NuvariToolTest, AnEventJustBeforeMidnightStaysOnItsDate) {
+  const std::string where = "--lat 21.31 --lon -157.86 --tz Pacific/Honolulu --date ";
+  const std::string before = "nuvari planet Jupiter " + where + "2027-05-29";
+  const json record = Answer(before + " --json")["results"][0];
+  EXPECT_EQ(record["second_events"], "set_time=2027-05-29T23:59:59-10:00");
+  EXPECT_NE(Shell(before + " --csv").output.find(",set_time=2027-05-29T23:59:59-10:00"),
+            std::string::npos);
+  EXPECT_NE(
+      Shell("nuvari events " + where + "2027-05-29").output.find("23:59:59 HST  Jupiter  set"),
+      std::string::npos);
+  const json next = Answer("nuvari planet Jupiter " + where + "2027-05-30 --json")["results"][0];
+  EXPECT_EQ(next["set_time"], "2027-05-30T23:56:30-10:00");
+  EXPECT_EQ(next["second_events"], "");
+}
+
 // A day with a crossing but none of a kind says "rises or sets" beside an empty time, and
 // a day of "up all day" has no time at all: JSON and CSV tell them apart.
 TEST_F(NuvariToolTest, NoEventIsToldFromUpOrDownAllDay) {
