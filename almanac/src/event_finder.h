@@ -52,8 +52,8 @@ class EventFinder {
   // `horizons`: at most 4; the body's upper transits are found as well.
   EventFinder(const Source& source, const Site& site, std::span<const Horizon> horizons);
 
-  // The events whose times, rounded to the second, lie in [start, end) (UT seconds of two local
-  // midnights), appended to `events` in time order.
+  // The events that happen in [start, end) (UT seconds of two local midnights), each at its
+  // nearest whole second but no later than end - 1, appended to `events` in time order.
   DayFound Day(double start, double end, std::vector<Event>& events);
 
  private:
