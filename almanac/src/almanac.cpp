@@ -48,6 +48,8 @@ class StarSource final : public detail::Source {
   detail::Equatorial At(double ut) const override {
     return detail::StarEquatorial(star_, detail::CalendarInstantOf(ut + detail::DeltaTSeconds(ut)));
   }
+  // The catalogue place carried to the date by precession alone: the mean equinox of date.
+  bool OfTrueEquinox() const override { return false; }
 
  private:
   Star star_;
@@ -111,11 +113,14 @@ detail::Equatorial EquatorialOf(const detail::Elements& elements, Body body, dou
   return BodySource(elements, body).At(ut);
 }
 
-Horizontal HorizontalFrom(const detail::Equatorial& eq, const Place& place, double ut,
-                          Refraction refraction) {
+// `true_equinox`: the place is of the true equinox of date (the hour angle takes the apparent
+// sidereal time), not of the mean one (a star's).
+Horizontal HorizontalFrom(const detail::Equatorial& eq, bool true_equinox, const Place& place,
+                          double ut, Refraction refraction) {
   const detail::Site site(place);
-  const double H =
-      detail::SignedAngle(detail::SiderealRadians(ut) + site.east_longitude - eq.alpha);
+  const double sidereal =
+      detail::SiderealRadians(ut) + (true_equinox ? detail::EquationOfEquinoxesRadians(ut) : 0);
+  const double H = detail::SignedAngle(sidereal + site.east_longitude - eq.alpha);
   const detail::AltAz aa = detail::HorizontalOfHourAngle(site, H, eq.delta);
   double altitude =
       detail::TopocentricAltitude(aa.altitude, eq.parallax) / detail::kRadiansPerDegree;
@@ -200,8 +205,9 @@ Horizontal Almanac::HorizontalOf(Body body, const Place& place, Instant t,
   detail::CheckBody(body);
   detail::CheckPlace(place);
   const double ut = detail::CheckedInstant(t);
-  return Guarded(
-      [&] { return HorizontalFrom(EquatorialOf(*elements_, body, ut), place, ut, refraction); });
+  return Guarded([&] {
+    return HorizontalFrom(EquatorialOf(*elements_, body, ut), true, place, ut, refraction);
+  });
 }
 
 Horizontal Almanac::HorizontalOf(const Star& star, const Place& place, Instant t,
@@ -209,7 +215,8 @@ Horizontal Almanac::HorizontalOf(const Star& star, const Place& place, Instant t
   detail::CheckStar(star);
   detail::CheckPlace(place);
   const double ut = detail::CheckedInstant(t);
-  return Guarded([&] { return HorizontalFrom(StarSource(star).At(ut), place, ut, refraction); });
+  return Guarded(
+      [&] { return HorizontalFrom(StarSource(star).At(ut), false, place, ut, refraction); });
 }
 
 Day Almanac::DayOf(Body body, const Place& place, std::chrono::year_month_day date) const {

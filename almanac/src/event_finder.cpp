@@ -39,7 +39,12 @@ bool Up(double offset) noexcept { return offset >= 0; }
 
 double RadiansToDegrees(double r) noexcept { return r / kRadiansPerDegree; }
 
-Seconds WholeSeconds(double t) { return Seconds{std::chrono::seconds{static_cast<long long>(t)}}; }
+// The whole second nearest to an instant of the day [start, end), but never the next day's first:
+// an event half a second before midnight stays on the day it happens on, at its last second.
+Seconds WholeSecondOfDay(double t, double end) {
+  const double nearest = std::nearbyint(t);
+  return Seconds{std::chrono::seconds{static_cast<long long>(nearest < end ? nearest : end - 1)}};
+}
 
 }  // namespace
 
@@ -151,7 +156,7 @@ EventFinder::Sample EventFinder::Exact(double t, const Equatorial& eq) const {
   Sample s{};
   s.t = t;
   s.eq = eq;
-  s.H = SignedAngle(SiderealRadians(t) + site_.east_longitude - eq.alpha);
+  s.H = SignedAngle(SiderealRadians(t) + equinox_ + site_.east_longitude - eq.alpha);
   const AltAz aa = HorizontalOfHourAngle(site_, s.H, eq.delta);
   s.altitude = TopocentricAltitude(aa.altitude, eq.parallax);
   s.azimuth = aa.azimuth;
@@ -172,6 +177,7 @@ double Offset(double altitude, double semidiameter, const Horizon& horizon) noex
 DayFound EventFinder::Day(double start, double end, std::vector<Event>& events) {
   const std::size_t first_event = events.size();
   const double length = end - start;
+  equinox_ = source_.OfTrueEquinox() ? EquationOfEquinoxesRadians(start + length / 2) : 0;
   const double times[4] = {start - length, start, end, end + length};
   Equatorial nodes[4];
   for (int k = 0; k < 4; ++k) nodes[k] = Node(times[k]);
@@ -185,7 +191,7 @@ DayFound EventFinder::Day(double start, double end, std::vector<Event>& events) 
   guide.site = &site_;
   guide.start = start;
   guide.length = length;
-  guide.theta0 = SiderealRadians(start);
+  guide.theta0 = SiderealRadians(start) + equinox_;
   guide.alpha = Through(a[0], a[1], a[2], a[3]);
   guide.delta = Through(nodes[0].delta, nodes[1].delta, nodes[2].delta, nodes[3].delta);
   guide.parallax =
@@ -200,9 +206,9 @@ DayFound EventFinder::Day(double start, double end, std::vector<Event>& events) 
     return Point{s.t, s.altitude, s.eq.semidiameter};
   };
 
-  // The breakpoints: a second before the day (whose crossings round into it), the day's start,
-  // the culminations, the day's end; the theory's own altitude at the midnights, the guide's
-  // elsewhere.
+  // The breakpoints: a second before the day, the day's start, the culminations, the day's end;
+  // the theory's own altitude at the midnights, the guide's elsewhere. A crossing bracketed
+  // before the start belongs to the day before.
   std::array<Point, kMaxBreakpoints> breaks{};
   std::size_t count = 0;
   breaks[count++] = guide_point(start - 1);
@@ -306,9 +312,8 @@ DayFound EventFinder::Day(double start, double end, std::vector<Event>& events) 
         t = next;
         if (hi - lo < kGuideTolerance) break;
       }
-      const double rounded = std::nearbyint(t);
-      if (rounded < start || rounded >= end) continue;
-      events.push_back({Up(f_hi) ? horizon.rising : horizon.setting, WholeSeconds(rounded),
+      if (t < start || t >= end) continue;
+      events.push_back({Up(f_hi) ? horizon.rising : horizon.setting, WholeSecondOfDay(t, end),
                         RadiansToDegrees(last.altitude), RadiansToDegrees(last.azimuth)});
       ++kept;
     }
@@ -342,12 +347,11 @@ DayFound EventFinder::Day(double start, double end, std::vector<Event>& events) 
       t = t + step;
       if (std::fabs(step) < kFinalStep) break;
     }
-    const double rounded = std::nearbyint(t);
-    if (rounded < start || rounded >= end) continue;
+    if (t < start || t >= end) continue;
     // On the meridian: south of the zenith or north of it.
     const double azimuth = std::sin(last.eq.delta - site_.phi) < 0 ? 180.0 : 0.0;
     events.push_back(
-        {EventKind::kTransit, WholeSeconds(rounded), RadiansToDegrees(last.altitude), azimuth});
+        {EventKind::kTransit, WholeSecondOfDay(t, end), RadiansToDegrees(last.altitude), azimuth});
   }
 
   std::sort(events.begin() + static_cast<std::ptrdiff_t>(first_event), events.end(),

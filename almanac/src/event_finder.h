@@ -27,6 +27,9 @@ namespace nuvari::almanac::detail {
 class Source {
  public:
   virtual Equatorial At(double ut) const = 0;
+  // Whether At gives places of the true equator and equinox of date (the hour angle then takes
+  // the apparent sidereal time) rather than of the mean equinox of date (the mean one).
+  virtual bool OfTrueEquinox() const { return true; }
 
  protected:
   ~Source() = default;
@@ -49,8 +52,8 @@ class EventFinder {
   // `horizons`: at most 4; the body's upper transits are found as well.
   EventFinder(const Source& source, const Site& site, std::span<const Horizon> horizons);
 
-  // The events whose times, rounded to the second, lie in [start, end) (UT seconds of two local
-  // midnights), appended to `events` in time order.
+  // The events that happen in [start, end) (UT seconds of two local midnights), each at its
+  // nearest whole second but no later than end - 1, appended to `events` in time order.
   DayFound Day(double start, double end, std::vector<Event>& events);
 
  private:
@@ -65,6 +68,10 @@ class EventFinder {
 
   const Source& source_;
   Site site_;
+  // Apparent less mean sidereal time over the current day, radians (0 for a mean place): the
+  // equation of the equinoxes at the day's middle, which changes by less than a hundredth of a
+  // second of time in a day.
+  double equinox_ = 0;
   std::span<const Horizon> horizons_;
   // The last nodes evaluated, so that the next day of a run takes the three it shares.
   struct CachedNode {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "library/core/local_instant.h"
+#include "library/ephemeris/nutation.h"
 #include "library/timecoord/greenwich_time.h"
 #include "library/timecoord/sidereal_time.h"
 #include "nuvari/almanac.h"
@@ -139,6 +140,15 @@ double SiderealRadians(double ut) {
   double radians = std::fmod(hours, 24.0) * (kPie / 12);
   if (radians < 0) radians = radians + 2 * kPie;
   return radians;
+}
+
+double EquationOfEquinoxesRadians(double ut) {
+  const double D = TheoryDayNumber(ut);
+  // Julian centuries from J2000.0, whose day number is 36525.
+  const double T = (D - 36525) / 36525;
+  const double mean_obliquity_deg = 23.439291111 - 0.013004167 * T;
+  const double to_radians = kPie / 180;
+  return NutationInLongitude(D) * to_radians * std::cos(mean_obliquity_deg * to_radians);
 }
 
 double FirstRangeSecond() noexcept {

@@ -34,6 +34,12 @@ double TheoryDayNumber(double ut);
 // of the UT date and hour.
 double SiderealRadians(double ut);
 
+// The equation of the equinoxes at a UT instant, radians: the nutation in longitude times the
+// cosine of the mean obliquity (IAU 1980), apparent less mean sidereal time. The hour angle of
+// a place of the true equator and equinox of date (the Sun's, the Moon's and the planets') is
+// the mean sidereal time plus this, less its right ascension.
+double EquationOfEquinoxesRadians(double ut);
+
 // The rate of the floors' sidereal time, radians per second of UT.
 inline constexpr double kSiderealRadiansPerSecond = 1.002737908 * 2 * kPie / kSecondsPerDay;
 

@@ -4,7 +4,7 @@
     >>> chicago = nuvari.Place(41.88, -87.63, "America/Chicago")
     >>> day = nuvari.sun_day(chicago, "2027-01-01")
     >>> print(day.rise, day.set)
-    2027-01-01 07:18:11-06:00 2027-01-01 16:30:09-06:00
+    2027-01-01 07:18:10-06:00 2027-01-01 16:30:08-06:00
 
 Conventions, everywhere in the package:
 

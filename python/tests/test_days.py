@@ -19,8 +19,8 @@ def utc_instants(day):
 def test_the_first_example_of_the_docs():
     day = nuvari.sun_day(CHICAGO, "2027-01-01")
     chicago = zoneinfo.ZoneInfo("America/Chicago")
-    assert day.rise == dt.datetime(2027, 1, 1, 7, 18, 11, tzinfo=chicago)
-    assert day.set == dt.datetime(2027, 1, 1, 16, 30, 9, tzinfo=chicago)
+    assert day.rise == dt.datetime(2027, 1, 1, 7, 18, 10, tzinfo=chicago)
+    assert day.set == dt.datetime(2027, 1, 1, 16, 30, 8, tzinfo=chicago)
     assert day.transit == dt.datetime(2027, 1, 1, 11, 54, 5, tzinfo=chicago)
     assert [e.kind for e in day.events] == [
         "astronomical dawn", "nautical dawn", "civil dawn", "rise", "transit", "set",

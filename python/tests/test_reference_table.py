@@ -42,6 +42,12 @@ def read_rows(path):
             rows.append(Row(kind=None, time=None, azimuth=None, grazing=False,
                             presence="up all day" if side == "up" else "down all day",
                             horizon=horizon, **common))
+        elif kind.startswith("near:"):
+            # A culmination within 0.1 degree of a horizon that PyEphem finds not crossing it:
+            # no event to match, but the almanac may find one there.
+            time = dt.datetime.fromisoformat(utc).replace(tzinfo=dt.timezone.utc)
+            rows.append(Row(kind=None, time=time, azimuth=None, grazing=True, presence=None,
+                            horizon=kind.split(":")[1], **common))
         else:
             time = dt.datetime.fromisoformat(utc).replace(tzinfo=dt.timezone.utc)
             rows.append(Row(kind=KINDS[kind], time=time,
@@ -109,7 +115,7 @@ def test_every_event_matched_one_to_one(groups):
         found = [(d, e) for d in days for e in d.events]
         used = [False] * len(found)
         for row in rows:
-            if row.time is None:
+            if row.time is None or row.kind is None:
                 continue
             altitude_slope, azimuth_slope = slopes(row, place)
             tolerance = tolerance_seconds(row, altitude_slope)
@@ -154,15 +160,25 @@ def test_up_and_down_all_day(groups):
                 continue
             d = by_date[row.date]
             presence = d.presence if row.horizon == "rise" else getattr(d, row.horizon)
+            # Where the body comes within 0.1 degree of the horizon, it may cross it here.
+            if presence == "rises or sets" and any(
+                    r.kind is None and r.time is not None and r.date == row.date
+                    and r.horizon == row.horizon for r in rows):
+                continue
             assert presence == row.presence, row
             checked += 1
     assert checked > 0
 
 
-def test_an_event_at_midnight_belongs_to_the_day_it_starts():
-    # Saturn sets at Moscow within half a second of midnight on 2027-01-10.
-    moscow = nuvari.Place(55.76, 37.62, "Europe/Moscow")
-    day = nuvari.body_day("Saturn", moscow, "2027-01-10")
-    assert day.events[0].kind == "set"
-    assert day.events[0].time == day.start
-    assert day.start == dt.datetime(2027, 1, 10, tzinfo=zoneinfo.ZoneInfo("Europe/Moscow"))
+def test_an_event_at_midnight_belongs_to_the_day_it_happens_on():
+    # Jupiter sets at Honolulu within half a second before midnight on 2027-05-29/30 (PyEphem:
+    # 0.15 s after it): on the 29th, at its last second, not at the 30th's 00:00:00.
+    honolulu = nuvari.Place(21.31, -157.86, "Pacific/Honolulu")
+    before = nuvari.body_day("Jupiter", honolulu, "2027-05-29")
+    day = nuvari.body_day("Jupiter", honolulu, "2027-05-30")
+    tz = zoneinfo.ZoneInfo("Pacific/Honolulu")
+    assert before.events[-1].kind == "set"
+    assert before.events[-1].time == dt.datetime(2027, 5, 29, 23, 59, 59, tzinfo=tz)
+    assert before.end == day.start == dt.datetime(2027, 5, 30, tzinfo=tz)
+    sets = [e for e in day.events if e.kind == "set"]
+    assert len(sets) == 1 and day.start + dt.timedelta(minutes=1) < sets[0].time

@@ -85,6 +85,12 @@ std::vector<ReferenceRow> ReadRows(const std::string& path) {
       const bool up = r.kind[0] == 'u';
       r.presence = up ? Presence::kUpAllDay : Presence::kDownAllDay;
       r.presence_horizon = r.kind.substr(up ? 3 : 5);
+    } else if (r.kind.rfind("near:", 0) == 0) {
+      r.near = true;
+      r.near_horizon = r.kind.substr(5);
+      r.utc_text = f[7];
+      r.time = SecondsOf(f[7]);
+      r.grazing = true;
     } else {
       const std::optional<EventKind> kind = KindNamed(r.kind);
       EXPECT_TRUE(kind.has_value()) << line;
@@ -154,6 +160,14 @@ bool NearGrazingRow(const std::vector<const ReferenceRow*>& rows,
   return false;
 }
 
+bool NearMissOn(const std::vector<const ReferenceRow*>& rows, year_month_day date,
+                const std::string& horizon) {
+  for (const ReferenceRow* r : rows) {
+    if (r->near && r->local_date == date && r->near_horizon == horizon) return true;
+  }
+  return false;
+}
+
 std::optional<Presence> PresenceOf(const nuvari::almanac::Day& day, const std::string& horizon) {
   if (horizon == "rise") return day.presence;
   if (horizon == "civil") return day.civil;
@@ -173,6 +187,7 @@ void Figures::Add(const ReferenceRow& row, const nuvari::almanac::Place& place,
   const std::string band = std::fabs(place.latitude_deg) <= 60 ? "<=60" : ">60";
   Tally& t = tallies_[body + " " + kind + " lat" + band];
   ++t.count;
+  t.sum += error_seconds;
   t.sum_squares += error_seconds * error_seconds;
   t.largest = std::fmax(t.largest, std::fabs(error_seconds));
 }
@@ -180,9 +195,21 @@ void Figures::Add(const ReferenceRow& row, const nuvari::almanac::Place& place,
 void Figures::Print() const {
   std::printf("almanac less reference, seconds:\n");
   for (const auto& [name, t] : tallies_) {
-    std::printf("  %-28s %5d events  rms %6.2f  largest %6.2f\n", name.c_str(), t.count,
-                std::sqrt(t.sum_squares / t.count), t.largest);
+    std::printf("  %-28s %5d events  mean %+6.2f  rms %6.2f  largest %6.2f\n", name.c_str(),
+                t.count, t.sum / t.count, std::sqrt(t.sum_squares / t.count), t.largest);
   }
+}
+
+double Figures::Mean(const std::string& body, const std::string& band) const {
+  int count = 0;
+  double sum = 0;
+  for (const auto& [name, t] : tallies_) {
+    if (name.rfind(body + " ", 0) == 0 && name.ends_with(" lat" + band)) {
+      count += t.count;
+      sum += t.sum;
+    }
+  }
+  return count > 0 ? sum / count : std::nan("");
 }
 
 }  // namespace testing_reference

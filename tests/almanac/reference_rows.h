@@ -27,6 +27,10 @@ struct ReferenceRow {
   // A day without a crossing of one horizon ("rise", "civil", "nautical", "astronomical").
   std::optional<nuvari::almanac::Presence> presence;
   std::string presence_horizon;
+  // A culmination within 0.1 degree of a horizon that the reference finds not crossing it (at
+  // `time`, of the horizon `near_horizon`, flagged grazing): the almanac may find it crossing.
+  bool near = false;
+  std::string near_horizon;
 };
 
 // The rows of the file; fails the test (and gives none) when it cannot be read.
@@ -51,9 +55,14 @@ double ToleranceSeconds(const ReferenceRow& row, const Slopes& slopes);
 // The azimuth's: what it changes in that time, and 0.05 degrees.
 double AzimuthTolerance(const Slopes& slopes, double tolerance_seconds);
 
-// True when a grazing row of the group lies within two hours of the event.
+// True when a grazing row of the group lies within two hours of the event (a grazing crossing,
+// or a culmination that only comes near the horizon).
 bool NearGrazingRow(const std::vector<const ReferenceRow*>& rows,
                     const nuvari::almanac::Event& event);
+
+// True when the group has a culmination near `horizon` on `date` that does not cross it.
+bool NearMissOn(const std::vector<const ReferenceRow*>& rows, std::chrono::year_month_day date,
+                const std::string& horizon);
 
 // A day's presence to a horizon by its name; empty for a horizon the day has none of.
 std::optional<nuvari::almanac::Presence> PresenceOf(const nuvari::almanac::Day& day,
@@ -64,10 +73,13 @@ class Figures {
  public:
   void Add(const ReferenceRow& row, const nuvari::almanac::Place& place, double error_seconds);
   void Print() const;
+  // The mean error of a body's events of every kind in a band ("<=60" or ">60"), seconds.
+  double Mean(const std::string& body, const std::string& band) const;
 
  private:
   struct Tally {
     int count = 0;
+    double sum = 0;
     double sum_squares = 0;
     double largest = 0;
   };

@@ -102,7 +102,7 @@ TEST_F(ReferenceTableTest, EveryEventMatchedOneToOne) {
     }
     std::vector<bool> used(found.size(), false);
     for (const ReferenceRow* r : rows) {
-      if (!r->time) continue;
+      if (!r->time || r->near) continue;
       const testing_reference::Slopes slopes = testing_reference::SlopesAt(almanac, c.place, *r);
       const double tolerance = testing_reference::ToleranceSeconds(*r, slopes);
       std::optional<std::size_t> best;
@@ -147,6 +147,10 @@ TEST_F(ReferenceTableTest, EveryEventMatchedOneToOne) {
     }
   }
   figures.Print();
+  // No bias in the Sun's events: an hour angle formed with the mean sidereal time for the
+  // Sun's place of the true equinox put every one of them some 0.75 s late (the equation of
+  // the equinoxes); the rounding to the second and the theory leave a tenth or two.
+  EXPECT_LT(std::fabs(figures.Mean("Sun", "<=60")), 0.35);
 }
 
 // A day on which a horizon is not crossed says which side of it the body stays on.
@@ -161,6 +165,11 @@ TEST_F(ReferenceTableTest, UpAndDownAllDay) {
         if (d.date != r->local_date) continue;
         const std::optional<Presence> p = testing_reference::PresenceOf(d, r->presence_horizon);
         ASSERT_TRUE(p.has_value()) << Describe(*r);
+        // Where the body comes within 0.1 degree of the horizon, it may cross it here.
+        if (*p == Presence::kRisesOrSets &&
+            testing_reference::NearMissOn(rows, r->local_date, r->presence_horizon)) {
+          continue;
+        }
         EXPECT_EQ(*p, *r->presence) << Describe(*r);
         ++checked;
       }
@@ -169,24 +178,31 @@ TEST_F(ReferenceTableTest, UpAndDownAllDay) {
   EXPECT_GT(checked, 0);
 }
 
-// Saturn sets at Moscow within half a second of midnight on 2027-01-10: the event belongs to the
-// day that its time, rounded to the second, falls in, and to no other.
-TEST_F(ReferenceTableTest, EventAtMidnightBelongsToTheDayItStarts) {
+// Jupiter sets at Honolulu within half a second before local midnight on 2027-05-29/30 in the
+// almanac (PyEphem: 0.15 s after it): the event belongs to the day it happens on, at that day's
+// last second, where rounding to the nearest second would have moved it onto the next date; the
+// next day has only its own setting, some three and a half minutes before its end.
+TEST_F(ReferenceTableTest, EventAtMidnightBelongsToTheDayItHappensOn) {
   const Almanac almanac;
-  const Place moscow{55.76, 37.62, Zone::Named("Europe/Moscow")};
-  const Day before = almanac.DayOf(Body::kSaturn, moscow, year{2027} / 1 / 9);
-  const Day day = almanac.DayOf(Body::kSaturn, moscow, year{2027} / 1 / 10);
-  ASSERT_FALSE(day.events.empty());
-  EXPECT_EQ(day.events.front().kind, EventKind::kSet);
-  EXPECT_EQ(day.events.front().time, day.start);
-  EXPECT_EQ(moscow.zone.ToLocal(day.start), local_days{year{2027} / 1 / 10});
-  // The day before has its own setting, four minutes after its start, and none at its end.
-  for (const Event& e : before.events) {
-    EXPECT_LT(e.time, before.end);
+  const Place honolulu{21.31, -157.86, Zone::Named("Pacific/Honolulu")};
+  const Day before = almanac.DayOf(Body::kJupiter, honolulu, year{2027} / 5 / 29);
+  const Day day = almanac.DayOf(Body::kJupiter, honolulu, year{2027} / 5 / 30);
+  ASSERT_FALSE(before.events.empty());
+  EXPECT_EQ(before.events.back().kind, EventKind::kSet);
+  EXPECT_EQ(before.events.back().time, before.end - seconds{1});
+  EXPECT_EQ(before.end, day.start);
+  EXPECT_EQ(honolulu.zone.ToLocal(day.start), local_days{year{2027} / 5 / 30});
+  int sets = 0;
+  for (const Event& e : day.events) {
+    EXPECT_GE(e.time, day.start);
+    EXPECT_LT(e.time, day.end);
     if (e.kind == EventKind::kSet) {
-      EXPECT_LT(e.time, before.end - minutes{1});
+      ++sets;
+      EXPECT_GT(e.time, day.start + minutes{1});
+      EXPECT_LT(e.time, day.end - minutes{3});
     }
   }
+  EXPECT_EQ(sets, 1);
 }
 
 }  // namespace

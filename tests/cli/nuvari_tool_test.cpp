@@ -256,27 +256,35 @@ TEST_F(NuvariToolTest, PlacesAreTheAlmanacsAtTheInstantAsked) {
 // events matches one of the table's within the almanac's tolerance, none is missing and none
 // extra, and a day without a crossing is "up all day" or "down all day" in the JSON and the CSV
 // alike, where a day that has a crossing but not of one kind (no moonset) says so by an empty
-// time beside "rises or sets". A grazing event is exempt.
+// time beside "rises or sets". A grazing event is exempt. An event within its tolerance of a
+// midnight may be on the date beside the table's: the two lie either side of it.
 TEST_F(NuvariToolTest, EveryEventOfTheReferenceDaysMatchesPyEphems) {
   const std::vector<testing_reference::ReferenceRow> rows = testing_reference::ReadRows(
       std::string(testing_paths::SourceDir()) + "/tests/almanac/reference_events.tsv");
   ASSERT_FALSE(rows.empty());
-  std::map<std::string, std::vector<const testing_reference::ReferenceRow*>> groups;
+  const auto date_text = [](std::chrono::year_month_day d) {
+    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(d.year()),
+                       static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  };
+  // Case and body, then date.
+  std::map<std::string, std::map<std::string, std::vector<const testing_reference::ReferenceRow*>>>
+      cases;
   for (const auto& r : rows) {
-    const auto d = r.local_date;
-    groups[fmt::format("{} {} {:04}-{:02}-{:02}", r.case_name, r.body, static_cast<int>(d.year()),
-                       static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()))]
-        .push_back(&r);
+    cases[r.case_name + " " + r.body][date_text(r.local_date)].push_back(&r);
   }
   static const std::map<std::string, std::string> kPresenceKeys = {
       {"rise", "presence"},
       {"civil", "civil_presence"},
       {"nautical", "nautical_presence"},
       {"astronomical", "astronomical_presence"}};
+  struct ToolEvent {
+    almanac::Seconds time;
+    std::string date;
+  };
   int compared = 0;
-  for (const auto& [group, members] : groups) {
-    SCOPED_TRACE(group);
-    const testing_reference::ReferenceRow& first = *members.front();
+  for (const auto& [name, dates] : cases) {
+    SCOPED_TRACE(name);
+    const testing_reference::ReferenceRow& first = *dates.begin()->second.front();
     const almanac::Place place{first.latitude, first.longitude, almanac::Zone::Named(first.zone)};
     std::string command;
     if (const auto star = testing_reference::StarNamed(first.body)) {
@@ -287,48 +295,96 @@ TEST_F(NuvariToolTest, EveryEventOfTheReferenceDaysMatchesPyEphems) {
     } else {
       command = "planet " + first.body;
     }
-    const std::chrono::year_month_day d = first.local_date;
-    const std::string where =
-        fmt::format("--lat {:.6f} --lon {:.6f} --tz {} --date {:04}-{:02}-{:02}", first.latitude,
-                    first.longitude, first.zone, static_cast<int>(d.year()),
-                    static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
-    const json a = Answer("nuvari " + command + " " + where + " --json");
-    ASSERT_EQ(a["results"].size(), 1u);
-    const json& record = a["results"][0];
-    const testing_support::ProgramRun csv = Shell("nuvari " + command + " " + where + " --csv");
+    // The tool's events of every date of the case, by key.
+    std::map<std::string, std::vector<ToolEvent>> tool;
+    for (const auto& [date, members] : dates) {
+      SCOPED_TRACE(date);
+      const std::string where = fmt::format("--lat {:.6f} --lon {:.6f} --tz {} --date {}",
+                                            first.latitude, first.longitude, first.zone, date);
+      const json a = Answer("nuvari " + command + " " + where + " --json");
+      ASSERT_EQ(a["results"].size(), 1u);
+      const json& record = a["results"][0];
+      const testing_support::ProgramRun csv = Shell("nuvari " + command + " " + where + " --csv");
+      for (const auto& [kind, key] : EventKeys()) {
+        for (const almanac::Seconds t : EventsOf(record, key)) tool[key].push_back({t, date});
+      }
+      for (const testing_reference::ReferenceRow* r : members) {
+        if (!r->presence) continue;
+        const std::string shown =
+            *r->presence == almanac::Presence::kUpAllDay ? "up all day" : "down all day";
+        EXPECT_EQ(record[kPresenceKeys.at(r->presence_horizon)], shown) << r->kind;
+        EXPECT_NE(csv.output.find("," + shown), std::string::npos) << csv.output;
+        ++compared;
+      }
+    }
     for (const auto& [kind, key] : EventKeys()) {
       if (command != "sun" && key.find("dawn") != std::string::npos) continue;
       if (command != "sun" && key.find("dusk") != std::string::npos) continue;
-      std::vector<almanac::Seconds> tool = EventsOf(record, key);
-      bool grazing = false;
-      for (const testing_reference::ReferenceRow* r : members) {
-        if (!r->time || r->event_kind != kind) continue;
-        grazing = grazing || r->grazing;
-        if (r->grazing) continue;
-        const double tolerance = testing_reference::ToleranceSeconds(
-            *r, testing_reference::SlopesAt(TheAlmanac(), place, *r));
-        const auto near = std::find_if(tool.begin(), tool.end(), [&](almanac::Seconds t) {
-          return std::fabs(static_cast<double>(t.time_since_epoch().count()) - *r->time) <=
-                 tolerance + 1;
-        });
-        EXPECT_NE(near, tool.end()) << key << " " << r->utc_text << " missing";
-        if (near != tool.end()) tool.erase(near);
-        ++compared;
+      std::vector<ToolEvent>& found = tool[key];
+      std::set<std::string> grazing_dates;
+      for (const auto& [date, members] : dates) {
+        for (const testing_reference::ReferenceRow* r : members) {
+          if (!r->time || r->event_kind != kind) continue;
+          if (r->grazing) {
+            grazing_dates.insert(date);
+            continue;
+          }
+          const double tolerance = testing_reference::ToleranceSeconds(
+              *r, testing_reference::SlopesAt(TheAlmanac(), place, *r));
+          const auto error = [&](const ToolEvent& e) {
+            return std::fabs(static_cast<double>(e.time.time_since_epoch().count()) - *r->time);
+          };
+          auto near = found.end();
+          for (auto e = found.begin(); e != found.end(); ++e) {
+            if (error(*e) <= tolerance + 1 && (near == found.end() || error(*e) < error(*near))) {
+              near = e;
+            }
+          }
+          EXPECT_NE(near, found.end()) << key << " " << r->utc_text << " missing on " << date;
+          if (near == found.end()) continue;
+          if (near->date != date) {
+            const std::chrono::local_days day{r->local_date};
+            const double midnights[2] = {
+                static_cast<double>(place.zone.ToGreenwich(std::chrono::local_seconds{day})
+                                        .time_since_epoch()
+                                        .count()),
+                static_cast<double>(
+                    place.zone.ToGreenwich(std::chrono::local_seconds{day + std::chrono::days{1}})
+                        .time_since_epoch()
+                        .count())};
+            EXPECT_LE(
+                std::fmin(std::fabs(*r->time - midnights[0]), std::fabs(*r->time - midnights[1])),
+                tolerance + 1)
+                << key << " " << r->utc_text << " on " << near->date << ", not " << date;
+          }
+          found.erase(near);
+          ++compared;
+        }
       }
-      if (!grazing) {
-        EXPECT_TRUE(tool.empty()) << key << ": " << tool.size() << " extra";
+      for (const ToolEvent& e : found) {
+        EXPECT_TRUE(grazing_dates.contains(e.date))
+            << key << " " << e.date << ": " << e.time.time_since_epoch().count() << " extra";
       }
-    }
-    for (const testing_reference::ReferenceRow* r : members) {
-      if (!r->presence) continue;
-      const std::string shown =
-          *r->presence == almanac::Presence::kUpAllDay ? "up all day" : "down all day";
-      EXPECT_EQ(record[kPresenceKeys.at(r->presence_horizon)], shown) << r->kind;
-      EXPECT_NE(csv.output.find("," + shown), std::string::npos) << csv.output;
-      ++compared;
     }
   }
   EXPECT_GT(compared, 200);
+}
+
+// Jupiter sets at Honolulu in the last half second of 2027-05-29: the table, the JSON and the
+// CSV show it at 23:59:59 on that date, and the next date does not begin with it.
+TEST_F(NuvariToolTest, AnEventJustBeforeMidnightStaysOnItsDate) {
+  const std::string where = "--lat 21.31 --lon -157.86 --tz Pacific/Honolulu --date ";
+  const std::string before = "nuvari planet Jupiter " + where + "2027-05-29";
+  const json record = Answer(before + " --json")["results"][0];
+  EXPECT_EQ(record["second_events"], "set_time=2027-05-29T23:59:59-10:00");
+  EXPECT_NE(Shell(before + " --csv").output.find(",set_time=2027-05-29T23:59:59-10:00"),
+            std::string::npos);
+  EXPECT_NE(
+      Shell("nuvari events " + where + "2027-05-29").output.find("23:59:59 HST  Jupiter  set"),
+      std::string::npos);
+  const json next = Answer("nuvari planet Jupiter " + where + "2027-05-30 --json")["results"][0];
+  EXPECT_EQ(next["set_time"], "2027-05-30T23:56:30-10:00");
+  EXPECT_EQ(next["second_events"], "");
 }
 
 // A day with a crossing but none of a kind says "rises or sets" beside an empty time, and

@@ -185,7 +185,7 @@ NUVARI_ALMANAC_API const char* NameOf(EventKind kind) noexcept;
 
 struct Event {
   EventKind kind;
-  Seconds time;         // UT, to the nearest second
+  Seconds time;         // UT, to the nearest second within its day
   double altitude_deg;  // of the centre, geometric (the Moon's topocentric): the crossing's own
                         // altitude for a rising, setting or twilight, the body's for a transit
   double azimuth_deg;   // from the north through the east (a transit's is 0 or 180)

@@ -1,6 +1,9 @@
 // The almanac's events of local days in the reference table's form, for the comparison with
-// PyEphem over many places and years (reference/compare_days.py):
+// PyEphem over many places and years (reference/compare_days.py), and its searches over whole
+// years in the form of reference_searches.tsv (reference/compare_searches.py):
 //   almanac_days LAT LON ZONE FIRST COUNT
+//   almanac_days searches FIRST_YEAR LAST_YEAR
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,11 +59,46 @@ void PrintDay(const almanac::Place& place, const char* zone, const char* body,
   }
 }
 
+// The reference's words for a kind: lower case, with underscores.
+std::string KindWords(const char* name) {
+  std::string words = Words(name);
+  for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return words;
+}
+
+void PrintSearches(int first_year, int last_year) {
+  const almanac::Almanac a;
+  const almanac::Instant from{sys_days{year{first_year} / 1 / 1}};
+  const almanac::Instant to{sys_days{year{last_year + 1} / 1 / 1}};
+  std::printf("kind\tbody\tutc\n");
+  for (const almanac::MoonPhase& p : a.MoonPhases(from, to)) {
+    std::printf("%s\t-\t%s\n", KindWords(almanac::NameOf(p.kind)).c_str(), UtcText(p.time).c_str());
+  }
+  for (const almanac::Season& s : a.Seasons(from, to)) {
+    std::printf("%s\t-\t%s\n", KindWords(almanac::NameOf(s.kind)).c_str(), UtcText(s.time).c_str());
+  }
+  for (const almanac::Phenomenon& p : a.Phenomena(from, to)) {
+    std::printf("%s\t%s\t%s\n", KindWords(almanac::NameOf(p.kind)).c_str(), almanac::NameOf(p.body),
+                UtcText(p.time).c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "searches") {
+    try {
+      PrintSearches(std::atoi(argv[2]), std::atoi(argv[3]));
+    } catch (const almanac::Error& e) {
+      std::fprintf(stderr, "almanac_days: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 6) {
-    std::fprintf(stderr, "usage: almanac_days LAT LON ZONE FIRST COUNT\n");
+    std::fprintf(stderr,
+                 "usage: almanac_days LAT LON ZONE FIRST COUNT\n"
+                 "       almanac_days searches FIRST_YEAR LAST_YEAR\n");
     return 2;
   }
   try {

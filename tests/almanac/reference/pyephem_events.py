@@ -5,7 +5,8 @@ The conventions are the almanac's: no atmosphere in PyEphem (pressure 0) and the
 instead, by 34' of refraction for a rising or setting, with the upper limb of the Sun and the
 Moon (PyEphem's own radius) and the centre of a planet or a star; the Sun's centre at -6, -12
 and -18 degrees for the twilights; the Moon topocentric (PyEphem's positions for an observer
-are). A transit is the upper passage of the topocentric hour angle through zero.
+are), the Sun, the planets and the stars geocentric (see Sky). A transit is the upper passage
+of the hour angle through zero.
 
 PyEphem's own rising and setting search is not used: it iterates from a first guess and can
 miss or misplace events where the altitude barely clears the horizon. Here the altitude is
@@ -27,7 +28,9 @@ Output: tab-separated rows, one per event,
   case  latitude  longitude  zone  local_date  body  kind  utc  azimuth  flags
 with utc as YYYY-MM-DDTHH:MM:SS.ss, and one row per day and horizon without an event, whose kind
 is "up:<horizon>" or "down:<horizon>" (horizon rise, civil, nautical, astronomical) and whose
-time and azimuth are "-". flags is "grazing" or "-".
+time and azimuth are "-"; a culmination that comes within 0.1 degree of a horizon without
+crossing it has a row of its own, of kind "near:<horizon>" at the culmination's time, flagged
+grazing, as the almanac may find the body crossing there. flags is "grazing" or "-".
 """
 import datetime
 import math
@@ -98,7 +101,11 @@ def to_ephem(seconds):
 
 
 class Sky:
-    """One body seen from one place."""
+    """One body seen from one place: the Moon topocentric, the others geocentric (PyEphem's
+    altitude for an observer is topocentric for every body; the Sun's and the planets' is
+    taken from their apparent geocentric place and the local apparent sidereal time instead,
+    as the almanac, like the usual rising and setting conventions, leaves their parallax out:
+    8.8" for the Sun, up to half a minute for Venus)."""
 
     def __init__(self, latitude, longitude, body_name):
         self.observer = ephem.Observer()
@@ -107,20 +114,33 @@ class Sky:
         self.observer.elevation = 0
         self.observer.pressure = 0
         self.body = make_body(body_name)
+        self.topocentric = body_name == "Moon"
+        self.sin_phi = math.sin(math.radians(latitude))
+        self.cos_phi = math.cos(math.radians(latitude))
 
     def at(self, seconds):
         self.observer.date = to_ephem(seconds)
         self.body.compute(self.observer)
         return self.body
 
+    def altitude(self, seconds):
+        """The altitude of the centre, radians, without refraction."""
+        b = self.at(seconds)
+        if self.topocentric:
+            return float(b.alt)
+        H = float(self.observer.sidereal_time()) - float(b.g_ra)
+        d = float(b.g_dec)
+        return math.asin(self.sin_phi * math.sin(d) + self.cos_phi * math.cos(d) * math.cos(H))
+
     def offset(self, seconds, horizon):
         _, altitude, limb, _, _ = horizon
-        b = self.at(seconds)
-        target = altitude - (b.radius if limb else 0.0)
-        return float(b.alt) - target
+        h = self.altitude(seconds)
+        target = altitude - (self.body.radius if limb else 0.0)
+        return h - target
 
     def hour_angle(self, seconds):
-        ha = float(self.at(seconds).ha)
+        b = self.at(seconds)
+        ha = float(b.ha) if self.topocentric else float(self.observer.sidereal_time()) - float(b.g_ra)
         return (ha + math.pi) % (2 * math.pi) - math.pi
 
 
@@ -174,15 +194,20 @@ def golden_extremum(f, lo, hi, maximum):
 
 
 def crossings(f, times):
-    """The crossings of f through zero over the sampled times, with their nearer culminations."""
+    """The crossings of f through zero over the sampled times, with their nearer culminations,
+    and the culminations that come within GRAZING of zero without crossing it (their times)."""
     values = [f(t) for t in times]
     # Extrema: the sampled ones refined, and the ends of the window.
     extrema = []
+    misses = []
     for k in range(1, len(times) - 1):
         a, b, c = values[k - 1], values[k], values[k + 1]
         if (b - a) * (c - b) <= 0 and min(abs(a), abs(b), abs(c)) < NEAR:
-            t, v = golden_extremum(f, times[k - 1], times[k + 1], b >= a)
+            maximum = b >= a
+            t, v = golden_extremum(f, times[k - 1], times[k + 1], maximum)
             extrema.append((t, v))
+            if abs(v) < GRAZING and (v < 0) == maximum:
+                misses.append(t)
         elif (b - a) * (c - b) <= 0:
             extrema.append((times[k], b))
     # Breakpoints: samples and extrema in time order.
@@ -195,7 +220,7 @@ def crossings(f, times):
             after = [abs(v) for (te, v) in extrema if te >= t]
             nearest = min(before[-1:] + after[:1] or [math.inf])
             found.append((t, v1 >= 0, nearest < GRAZING))
-    return found
+    return found, misses
 
 
 def transits(sky, times):
@@ -228,13 +253,13 @@ def day_rows(case, latitude, longitude, zone, date, body_name, step=STEP):
     rows = []
     head = [case, "%.6f" % latitude, "%.6f" % longitude, zone, date.isoformat(), body_name]
 
-    def keep(t):
-        return start <= round(t) < end
+    def keep(t):  # an event belongs to the day it happens on, however near its end
+        return start <= t < end
 
     for horizon in horizons_of(body_name):
         name, _, _, rising, setting = horizon
-        events = [(t, up, graze) for (t, up, graze) in crossings(lambda s: sky.offset(s, horizon), times)
-                  if keep(t)]
+        found, misses = crossings(lambda s: sky.offset(s, horizon), times)
+        events = [(t, up, graze) for (t, up, graze) in found if keep(t)]
         for t, up, graze in events:
             azimuth = math.degrees(float(sky.at(t).az))
             rows.append((t, head + [rising if up else setting, utc_text(t), "%.3f" % azimuth,
@@ -243,6 +268,9 @@ def day_rows(case, latitude, longitude, zone, date, body_name, step=STEP):
             middle = 0.5 * (start + end)
             up = sky.offset(middle, horizon) >= 0
             rows.append((start, head + [("up:" if up else "down:") + name, "-", "-", "-"]))
+        for t in misses:
+            if keep(t):
+                rows.append((t, head + ["near:" + name, utc_text(t), "-", "grazing"]))
     for t in transits(sky, times):
         if keep(t):
             rows.append((t, head + ["transit", utc_text(t), "-", "-"]))
@@ -270,12 +298,19 @@ CASES = [
      ["Sun", "Moon", "Canopus"]),
     ("lord_howe_dst_starts", -31.55, 159.08, "Australia/Lord_Howe", "2027-10-03", 1,
      ["Sun", "Moon", "Mercury"]),
-    ("event_at_midnight", 55.76, 37.62, "Europe/Moscow", "2027-01-09", 2, ["Saturn"]),
+    ("event_at_midnight", 21.31, -157.86, "Pacific/Honolulu", "2027-05-29", 2, ["Jupiter"]),
     ("reykjavik_june", 64.15, -21.94, "Atlantic/Reykjavik", "2027-06-12", 3, ["Sun", "Moon"]),
     ("denver_equinox", 39.74, -104.99, "America/Denver", "2027-03-20", 1,
      ["Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune",
       "Pluto"]),
     ("south_pole", -90.0, 0.0, "UTC", "2027-03-20", 2, ["Sun"]),
+    # Found by the sweep over the tool's places (compare_days.py): Venus culminates a few
+    # hundredths of a degree above the horizon at Tromso, up for six minutes (and not at all in
+    # PyEphem's topocentric altitude, which its parallax of half a minute lowers); Saturn
+    # transits at Rio de Janeiro two seconds before local midnight in the almanac and a tenth
+    # of a second before it in PyEphem: on the day it happens on in both, not the next.
+    ("grazing_venus", 69.65, 18.96, "Europe/Oslo", "2026-09-30", 1, ["Venus"]),
+    ("transit_at_midnight", -22.91, -43.17, "America/Sao_Paulo", "2026-09-30", 2, ["Saturn"]),
 ]
 
 
