@@ -5,8 +5,10 @@
 // the figures beside PyEphem's (bench/almanac_pyephem.py).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -71,26 +73,53 @@ BENCHMARK(BM_Almanac_SunDay);
 void BM_Almanac_MoonDay(benchmark::State& state) { DayOfBody(state, almanac::Body::kMoon); }
 BENCHMARK(BM_Almanac_MoonDay);
 
-// A year of the Sun's days for 1,000 places, the places dealt to `threads` threads in turn.
+// The CPU time the calling thread has used, seconds.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// A year of the Sun's days for 1,000 places, the places dealt to `threads` threads in turn (each
+// does 1/N of them, every latitude band among them), timed by the wall clock. Besides the days a
+// second: `cpu_s`, the CPU seconds all threads used (the same as one thread's when they share no
+// cost); `cores_got`, that over the wall time (N when no other work takes the cores); and
+// `slowest`, the busiest thread's CPU time over the mean (1 for an even deal).
 void BM_Almanac_SunYearThousandPlaces(benchmark::State& state) {
   const auto threads = static_cast<std::size_t>(state.range(0));
   const std::vector<almanac::Place> places = ThousandPlaces();
+  const almanac::Almanac& shared = Shared();  // read Planet.dat before the clock runs
   const year_month_day first = year{2027} / 1 / 1;
   constexpr int kDays = 365;
+  std::vector<double> cpu(threads);
+  double cpu_total = 0, wall_total = 0, slowest = 0;
   for (auto _ : state) {
+    const auto start = steady_clock::now();
     std::vector<std::thread> workers;
     for (std::size_t t = 0; t < threads; ++t) {
       workers.emplace_back([&, t] {
         for (std::size_t p = t; p < places.size(); p += threads) {
           const std::vector<almanac::Day> days =
-              Shared().Days(almanac::Body::kSun, places[p], first, kDays);
+              shared.Days(almanac::Body::kSun, places[p], first, kDays);
           benchmark::DoNotOptimize(days.data());
         }
+        cpu[t] = ThreadCpuSeconds();
       });
     }
     for (std::thread& w : workers) w.join();
+    wall_total += duration<double>(steady_clock::now() - start).count();
+    double sum = 0, most = 0;
+    for (const double c : cpu) {
+      sum += c;
+      most = std::max(most, c);
+    }
+    cpu_total += sum;
+    slowest = std::max(slowest, most * static_cast<double>(threads) / sum);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(places.size()) * kDays);
+  state.counters["cpu_s"] = cpu_total / static_cast<double>(state.iterations());
+  state.counters["cores_got"] = cpu_total / wall_total;
+  state.counters["slowest"] = slowest;
 }
 BENCHMARK(BM_Almanac_SunYearThousandPlaces)
     ->Apply([](benchmark::internal::Benchmark* b) {
