@@ -63,7 +63,7 @@ int ElementFolder() {
 // file's status call when `element_file`.
 void Floor(benchmark::State& state, const bench::built::MathCounts& built,
            const bench::MathCounts& all, const bench::MathArguments& arguments, bool element_file,
-           bool small_arguments = false) {
+           bool small_arguments = false, bool arithmetic = true) {
   component::Text texts[16];
   char16_t units[64];
   for (char16_t& u : units) u = u'7';
@@ -105,7 +105,11 @@ void Floor(benchmark::State& state, const bench::built::MathCounts& built,
           v = pool->values[source.next];
           source.next = source.next + 1 == pool->size ? 0 : source.next + 1;
         }
-        sink = sink + coefficient * f(multiple * v + rest);
+        if (arithmetic) {
+          sink = sink + coefficient * f(multiple * v + rest);
+        } else {
+          sink += f(v);
+        }
       }
     };
     if (element_file) {
@@ -166,6 +170,12 @@ void BM_Floor_CalcMoonSmallArguments(benchmark::State& s) {
   Floor(s, bench::built::kCalcMoonCounts, bench::kCalcMoonCounts, bench::kCalcMoonArguments, false,
         true);
 }
+// The Moon's floor without the products and sums around its calls, for comparison: what they
+// add beside the calls.
+void BM_Floor_CalcMoonCallsAlone(benchmark::State& s) {
+  Floor(s, bench::built::kCalcMoonCounts, bench::kCalcMoonCounts, bench::kCalcMoonArguments, false,
+        false, false);
+}
 void BM_Floor_CalcPlanets(benchmark::State& s) {
   Floor(s, bench::built::kCalcPlanetsCounts, bench::kCalcPlanetsCounts,
         bench::kCalcPlanetsArguments, true);
@@ -173,6 +183,7 @@ void BM_Floor_CalcPlanets(benchmark::State& s) {
 BENCHMARK(BM_Floor_CalcSun);
 BENCHMARK(BM_Floor_CalcMoon);
 BENCHMARK(BM_Floor_CalcMoonSmallArguments);
+BENCHMARK(BM_Floor_CalcMoonCallsAlone);
 BENCHMARK(BM_Floor_CalcPlanets);
 // The planets' floor on one thread per core: the status call of every thread looks the name up
 // in the one folder handle; this shows how far the floor itself scales.
