@@ -9,7 +9,10 @@
 // with a fraction by the shortest conversion that reads back), writes as many result texts of the
 // method's mean length (the allocation and the copy of each), and for the planets makes the one
 // status call on the element file's name in a handle of its folder that proves the kept numbers.
-// Nothing else is counted: not the arithmetic between the calls (the series' terms), nor the
+// Around each call, the arithmetic that no term of a series goes without: its argument a
+// multiple of an element plus the rest, its value times a coefficient into a sum (two products
+// and two sums, with values the optimiser cannot know). Nothing else is counted: not the
+// arithmetic beyond that (the further multiples of an argument, the polynomials), nor the
 // reading of the input texts, nor the call through the function table.
 // BM_Table_CalcSun and the others divided by these give each method's ratio to its floor.
 #include <benchmark/benchmark.h>
@@ -60,7 +63,7 @@ int ElementFolder() {
 // file's status call when `element_file`.
 void Floor(benchmark::State& state, const bench::built::MathCounts& built,
            const bench::MathCounts& all, const bench::MathArguments& arguments, bool element_file,
-           bool small_arguments = false) {
+           bool small_arguments = false, bool arithmetic = true) {
   component::Text texts[16];
   char16_t units[64];
   for (char16_t& u : units) u = u'7';
@@ -80,8 +83,19 @@ void Floor(benchmark::State& state, const bench::built::MathCounts& built,
     sqrt_source.pool = &arguments.sqrt;
   }
   const int folder = element_file ? ElementFolder() : -1;
+  // The multiple of an element, the rest of an argument and a term's coefficient: values the
+  // optimiser cannot know, so that their products and sums are made at each call.
+  double multiple = 1.0;
+  double rest = 0.0;
+  double coefficient = 1.0;
+  benchmark::DoNotOptimize(multiple);
+  benchmark::DoNotOptimize(rest);
+  benchmark::DoNotOptimize(coefficient);
   for (auto _ : state) {
     double sink = 0;
+    // Each call with the arithmetic around it that no term goes without: its argument a multiple
+    // of an element plus the rest (one product, one sum; the argument stays the method's own),
+    // its value times a coefficient into a sum (one product, one sum).
     const auto repeat = [&](double mean, ArgumentSource& source, auto f) {
       const bench::ArgumentPool* pool = source.pool;
       for (long i = Share(mean, k); i > 0; --i) {
@@ -91,7 +105,11 @@ void Floor(benchmark::State& state, const bench::built::MathCounts& built,
           v = pool->values[source.next];
           source.next = source.next + 1 == pool->size ? 0 : source.next + 1;
         }
-        sink += f(v);
+        if (arithmetic) {
+          sink = sink + coefficient * f(multiple * v + rest);
+        } else {
+          sink += f(v);
+        }
       }
     };
     if (element_file) {
@@ -152,6 +170,12 @@ void BM_Floor_CalcMoonSmallArguments(benchmark::State& s) {
   Floor(s, bench::built::kCalcMoonCounts, bench::kCalcMoonCounts, bench::kCalcMoonArguments, false,
         true);
 }
+// The Moon's floor without the products and sums around its calls, for comparison: what they
+// add beside the calls.
+void BM_Floor_CalcMoonCallsAlone(benchmark::State& s) {
+  Floor(s, bench::built::kCalcMoonCounts, bench::kCalcMoonCounts, bench::kCalcMoonArguments, false,
+        false, false);
+}
 void BM_Floor_CalcPlanets(benchmark::State& s) {
   Floor(s, bench::built::kCalcPlanetsCounts, bench::kCalcPlanetsCounts,
         bench::kCalcPlanetsArguments, true);
@@ -159,6 +183,7 @@ void BM_Floor_CalcPlanets(benchmark::State& s) {
 BENCHMARK(BM_Floor_CalcSun);
 BENCHMARK(BM_Floor_CalcMoon);
 BENCHMARK(BM_Floor_CalcMoonSmallArguments);
+BENCHMARK(BM_Floor_CalcMoonCallsAlone);
 BENCHMARK(BM_Floor_CalcPlanets);
 // The planets' floor on one thread per core: the status call of every thread looks the name up
 // in the one folder handle; this shows how far the floor itself scales.

@@ -1,5 +1,6 @@
 #include "library/core/result_texts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -84,15 +85,10 @@ ResultText& ResultText::Plain(double v) {
 }
 
 ResultText& ResultText::BlankLed(double v) {
-  const std::size_t start = size_;
-  Append(u' ');
-  Plain(v);
-  // A negative number shows its "-" where the blank stood.
-  if (size_ > start + 1 && buffer_[start + 1] == u'-') {
-    for (std::size_t i = start; i + 1 < size_; ++i) buffer_[i] = buffer_[i + 1];
-    --size_;
-  }
-  return *this;
+  // A negative number shows its "-" where the blank would stand: Plain writes one before every
+  // number of the minus sign but not-a-number.
+  if (!std::signbit(v) || std::isnan(v)) Append(u' ');
+  return Plain(v);
 }
 
 ResultText& ResultText::TwoDigit(double v, Style style, int wrap_at) {
@@ -163,7 +159,9 @@ ResultText& ResultText::Masked(double v, int decimals) {
 
 ResultText& ResultText::Append(std::u16string_view s) {
   // A text longer than the buffer is cut short; no result text comes near it.
-  for (char16_t c : s) Append(c);
+  const std::size_t count = std::min(s.size(), buffer_.size() - size_);
+  std::copy_n(s.data(), count, buffer_.data() + size_);
+  size_ += count;
   return *this;
 }
 

@@ -289,7 +289,8 @@ std::string_view ReadMeasured(FileDescriptor& file, const char* path,
 
 // The reading path: opens the file, reads it in one go, closes it and parses it unless its bytes
 // are those kept; keeps them with `before` as their proof when that proves them.
-ElementTable ReadAndParse(double T, const ElementFileAt& at, const StatusBeforeRead& before) {
+ElementTable ReadAndParse(double T, PlanetSet planets, const ElementFileAt& at,
+                          const StatusBeforeRead& before) {
   LastElementFile& last = last_file;
   last.proven = false;
 
@@ -320,13 +321,14 @@ ElementTable ReadAndParse(double T, const ElementFileAt& at, const StatusBeforeR
     file.Close();
     last.status = before.status;
     last.proven = proven;
-    return EvaluateElements(last.records, T);
+    return EvaluateElements(last.records, T, planets);
   }
   // New bytes from the folder's handle are taken only while it still is the library's folder;
   // otherwise the file is read again by its path.
   if (through_folder && !at.beside->IsTheFolder()) {
     file.Close();
-    return ReadAndParse(T, ElementFileAt{at.path, at.beside, -1, at.name}, StatusBeforeRead{});
+    return ReadAndParse(T, planets, ElementFileAt{at.path, at.beside, -1, at.name},
+                        StatusBeforeRead{});
   }
 
   // New bytes are parsed only from a file that is what it seems: a regular file of the size that
@@ -351,7 +353,7 @@ ElementTable ReadAndParse(double T, const ElementFileAt& at, const StatusBeforeR
   }
   last.status = before.status;
   last.proven = proven && text.size() == got;
-  return EvaluateElements(last.records, T);
+  return EvaluateElements(last.records, T, planets);
 }
 
 }  // namespace
@@ -385,7 +387,7 @@ void SetFileStatusForTesting(FileStatusCall call) noexcept {
   status_call.store(call != nullptr ? call : &SystemFileStatus, std::memory_order_release);
 }
 
-ElementTable ReadElementTable(double T) {
+ElementTable ReadElementTable(double T, PlanetSet planets) {
   const ElementFileAt at = LocateElementFile();
   // One status call on the name, through the folder's handle: no descriptor is allocated. The
   // same status as that of the bytes kept proves them the file's bytes still.
@@ -397,11 +399,11 @@ ElementTable ReadElementTable(double T) {
     before.status = StatusOf(status);
     const LastElementFile& last = last_file;
     if (last.proven && SameStatus(before.status, last.status)) {
-      return EvaluateElements(last.records, T);
+      return EvaluateElements(last.records, T, planets);
     }
     if (::clock_gettime(CLOCK_REALTIME, &before.read_moment) != 0) before.taken = false;
   }
-  return ReadAndParse(T, at, before);
+  return ReadAndParse(T, planets, at, before);
 }
 
 }  // namespace nuvari

@@ -31,9 +31,11 @@ ElementTable ParseElements(std::string_view text, double T, std::string_view fil
 // kernel stamps times from) before the moment the bytes were read: a file changed within that
 // window may still change without a new time, so it is read and compared again at the next call.
 // A failing status call, a lost folder handle or times in the future take the reading path.
+// `planets` names the planets whose elements are evaluated (the others stay zero; a text read
+// the measured way, larger than the stack's buffer, gives them all).
 //   Fails:     file not found when the file is missing, cannot be opened or read, or is not a
 //              regular file; the failures of ParseElements.
-ElementTable ReadElementTable(double T);
+ElementTable ReadElementTable(double T, PlanetSet planets = kEveryPlanet);
 
 // Path of the element file: the folder of the module that holds this code, "/" and
 // "Planet.dat". Writes into `buffer` and returns the length, 0 when the path does not fit.

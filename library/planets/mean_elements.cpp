@@ -49,17 +49,19 @@ PlanetElements EvaluateRecord(const ElementRecord& record, double T) noexcept {
 
 double ReduceMeanLongitude(double L) noexcept { return ReduceIntoTurnLoweringFirst(L, 360); }
 
-ElementTable EvaluateElements(const ElementRecords& records, double T) noexcept {
+ElementTable EvaluateElements(const ElementRecords& records, double T, PlanetSet planets) noexcept {
   ElementTable table;
   for (std::size_t k = 1; k <= kPlanetCount; ++k) {
-    table.planet[k] = EvaluateRecord(records[k - 1], T);
+    if (HasPlanet(planets, k)) table.planet[k] = EvaluateRecord(records[k - 1], T);
   }
   return table;
 }
 
-void ComputeMeanAnomalies(const ElementTable& table, double tau, MeanAnomalies& m) noexcept {
-  m[0] = 0.0;
+void ComputeMeanAnomalies(const ElementTable& table, double tau, MeanAnomalies& m,
+                          PlanetSet planets) noexcept {
+  m.fill(0.0);
   for (std::size_t k = 1; k <= kPlanetCount; ++k) {
+    if (!HasPlanet(planets, k)) continue;
     const PlanetElements& p = table.planet[k];
     m[k] = CalcRadians((p.L - p.perihelion) - tau * p.n);
   }

@@ -2,6 +2,7 @@
 // The planets' mean elements at one instant, evaluated from the element file's records, and the
 // planets' mean anomalies.
 #include <array>
+#include <cstddef>
 
 #include "library/planets/element_records.h"
 
@@ -33,11 +34,22 @@ using MeanAnomalies = std::array<double, kPlanetCount + 1>;
 // infinities come back unchanged.
 double ReduceMeanLongitude(double L) noexcept;
 
-// Every planet's elements for T, Julian centuries from 1900 January 0.5.
-ElementTable EvaluateElements(const ElementRecords& records, double T) noexcept;
+// A set of planets by number: bit k holds planet k (1..8).
+using PlanetSet = unsigned;
+inline constexpr PlanetSet kEveryPlanet = 0x1FEu;
+constexpr PlanetSet OnlyPlanet(std::size_t k) noexcept { return PlanetSet{1} << k; }
+constexpr bool HasPlanet(PlanetSet planets, std::size_t k) noexcept {
+  return (planets & OnlyPlanet(k)) != 0;
+}
 
-// Mean anomalies of planets 1..8 for a light-time of `tau` days:
+// The elements of the planets in `planets` for T, Julian centuries from 1900 January 0.5; the
+// others stay zero.
+ElementTable EvaluateElements(const ElementRecords& records, double T,
+                              PlanetSet planets = kEveryPlanet) noexcept;
+
+// Mean anomalies of the planets in `planets` for a light-time of `tau` days (the others zero):
 // Mk = CalcRadians((Lk - perihelion_k) - tau * n_k).
-void ComputeMeanAnomalies(const ElementTable& table, double tau, MeanAnomalies& m) noexcept;
+void ComputeMeanAnomalies(const ElementTable& table, double tau, MeanAnomalies& m,
+                          PlanetSet planets = kEveryPlanet) noexcept;
 
 }  // namespace nuvari

@@ -23,6 +23,14 @@ constexpr bool PerturbationsFollowAnomalies(Planet planet) noexcept {
   return planet <= Planet::kMars;
 }
 
+// The planets whose elements a planet's place takes: all of them for Mercury to Mars (their
+// corrections name the others' mean anomalies), the planet's own for the others.
+constexpr PlanetSet ElementsTakenBy(Planet planet) noexcept {
+  return PerturbationsFollowAnomalies(planet)
+             ? kEveryPlanet
+             : OnlyPlanet(static_cast<std::size_t>(NumberOf(planet)));
+}
+
 // Corrections for planet `planet` in one pass.
 //   Given:     planet  (Pluto gets none); T  centuries from 1900 January 0.5
 //              m  the pass's mean anomalies of the planets 1..8, radians, not reduced

@@ -10,6 +10,7 @@
 #include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/planets/appearance.h"
 #include "library/planets/element_file.h"
+#include "library/planets/perturbations.h"
 #include "library/planets/planet_position.h"
 #include "library/timecoord/greenwich_time.h"
 
@@ -19,9 +20,12 @@ void CalcPlanets(double Pie, const Observer& observer, const LocalInstant& local
   // The Greenwich instant of the local date and time; the system clock is never used here.
   const double D = GreenwichInstantOf(local, observer.zone).day_number;
   const double T = D / kDaysPerCentury;
-  // The whole file is read and closed before anything is computed or written.
-  const ElementTable table = ReadElementTable(T);
-  if (IP < 1 || IP > kPlanetCount) {
+  // The whole file is read and closed before anything is computed or written; only the elements
+  // that the planet's place takes are evaluated.
+  const bool known_planet = IP >= 1 && IP <= kPlanetCount;
+  const ElementTable table =
+      ReadElementTable(T, known_planet ? ElementsTakenBy(static_cast<Planet>(IP)) : kEveryPlanet);
+  if (!known_planet) {
     ThrowInvalidCall(
         "IP must be a planet number from 1 to 8 (1 Mercury, 2 Venus, 3 Mars, "
         "4 Jupiter, 5 Saturn, 6 Uranus, 7 Neptune, 8 Pluto), not " +

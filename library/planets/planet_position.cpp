@@ -11,6 +11,7 @@
 #include "library/core/numeric.h"
 #include "library/core/runtime_error.h"
 #include "library/ephemeris/kepler.h"
+#include "library/ephemeris/sine_cosine.h"
 #include "library/ephemeris/solar_position.h"
 #include "library/planets/perturbations.h"
 
@@ -44,15 +45,28 @@ struct PassResult {
   double delta;    // distance from the Earth
 };
 
+// The sine and the cosine of a planet's inclination, the same in both passes.
+struct Inclination {
+  double sin;
+  double cos;
+};
+
+Inclination InclinationOf(const PlanetElements& elements) noexcept {
+  Inclination inclination{};
+  SineCosine(CalcRadians(elements.inclination), inclination.sin, inclination.cos);
+  return inclination;
+}
+
 // One pass. `fixed` holds the corrections of a planet whose corrections do not follow the mean
 // anomalies, computed once for both passes; null for Mercury to Mars, whose corrections the pass
 // computes from its own anomalies.
 PassResult RunPass(double pie, double T, Planet planet, const ElementTable& table, double tau,
-                   double ME, double LE, double R, const Perturbations* fixed) {
+                   double ME, double LE, double R, const Inclination& inclination,
+                   const Perturbations* fixed) {
   const auto k = static_cast<std::size_t>(NumberOf(planet));
   const PlanetElements& el = table.planet[k];
   MeanAnomalies m;
-  ComputeMeanAnomalies(table, tau, m);
+  ComputeMeanAnomalies(table, tau, m, ElementsTakenBy(planet));
   const Perturbations p = fixed != nullptr ? *fixed : ComputePerturbations(planet, T, m, ME, el.e);
 
   const double e = el.e + p.de;
@@ -63,11 +77,11 @@ PassResult RunPass(double pie, double T, Planet planet, const ElementTable& tabl
   const double l = CalcRadians((CalcDegrees(nu) + el.perihelion) + CalcDegrees(p.dL - p.dM));
   const double node = CalcRadians(el.node);
   const double u = l - node;
-  const double i = CalcRadians(el.inclination);
   r = r + p.dr;
-  const double psi = CalcASN(std::sin(u) * std::sin(i)) + p.dbeta;
+  const double psi = CalcASN(std::sin(u) * inclination.sin) + p.dbeta;
   const double cos_u = std::cos(u);
-  double l_prime = std::atan((std::sin(u) * std::cos(i)) / cos_u) + node + CalcRadians(p.dlambda);
+  double l_prime =
+      std::atan((std::sin(u) * inclination.cos) / cos_u) + node + CalcRadians(p.dlambda);
   if (cos_u < 0) l_prime = l_prime + pie;
   l_prime = ReduceIntoTurnLoweringFirst(l_prime, kFullTurn);
 
@@ -107,28 +121,32 @@ PlanetPosition ComputePlanetPosition(double pie, double D, Planet planet,
     shared = &fixed;
   }
   // First pass at the instant of the call, second at the instant less the light-time.
-  const PassResult first = RunPass(pie, T, planet, table, 0.0, ME, LE, R, shared);
+  const Inclination inclination =
+      InclinationOf(table.planet[static_cast<std::size_t>(NumberOf(planet))]);
+  const PassResult first = RunPass(pie, T, planet, table, 0.0, ME, LE, R, inclination, shared);
   out.l1 = first.l_prime;
   out.psi1 = first.psi;
   out.r1 = first.r;
   out.delta1 = first.delta;
   const PassResult second =
-      RunPass(pie, T, planet, table, first.delta * kLightDaysPerAu, ME, LE, R, shared);
+      RunPass(pie, T, planet, table, first.delta * kLightDaysPerAu, ME, LE, R, inclination, shared);
   out.l_prime = second.l_prime;
   out.delta = second.delta;
 
-  const double x = second.x;
   const double rp = second.r_prime;
+  double sin_x = 0;
+  double cos_x = 0;
+  SineCosine(second.x, sin_x, cos_x);
   double lambda;
   if (planet >= Planet::kMars) {
-    lambda = std::atan(R * std::sin(x) / (rp - R * std::cos(x))) + second.l_prime;
+    lambda = std::atan(R * sin_x / (rp - R * cos_x)) + second.l_prime;
   } else {
-    lambda = std::atan(-rp * std::sin(x) / (R - rp * std::cos(x))) + LE + pie;
+    lambda = std::atan(-rp * sin_x / (R - rp * cos_x)) + LE + pie;
   }
   lambda = ReduceIntoTurnLoweringFirst(lambda, kFullTurn);
   out.lambda = lambda;
   out.beta = std::atan((rp * std::sin(second.psi) * std::sin(lambda - second.l_prime)) /
-                       (std::cos(second.psi) * R * std::sin(x)));
+                       (std::cos(second.psi) * R * sin_x));
   return out;
 }
 
