@@ -35,11 +35,13 @@ using MeanAnomalies = std::array<double, kPlanetCount + 1>;
 double ReduceMeanLongitude(double L) noexcept;
 
 // A set of planets by number: bit k holds planet k (1..8).
-using PlanetSet = unsigned;
-inline constexpr PlanetSet kEveryPlanet = 0x1FEu;
-constexpr PlanetSet OnlyPlanet(std::size_t k) noexcept { return PlanetSet{1} << k; }
+struct PlanetSet {
+  unsigned bits;
+};
+inline constexpr PlanetSet kEveryPlanet{0x1FEu};
+constexpr PlanetSet OnlyPlanet(std::size_t k) noexcept { return PlanetSet{1u << k}; }
 constexpr bool HasPlanet(PlanetSet planets, std::size_t k) noexcept {
-  return (planets & OnlyPlanet(k)) != 0;
+  return (planets.bits & OnlyPlanet(k).bits) != 0;
 }
 
 // The elements of the planets in `planets` for T, Julian centuries from 1900 January 0.5; the
