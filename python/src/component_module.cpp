@@ -24,6 +24,7 @@
 #include "platform/component/type_info.h"
 #include "platform/component/variant.h"
 #include "tools/autocall/json_values.h"
+#include "tools/autocall/request.h"
 
 namespace nuvari_python {
 namespace {
@@ -41,36 +42,6 @@ struct Refused {
   std::string kind;
   std::string description;
 };
-
-std::string KindOf(HResult code) {
-  switch (code) {
-    case component::kRuntimeTypeMismatch:
-      return "type_mismatch";
-    case component::kRuntimeOverflow:
-      return "overflow";
-    case component::kRuntimeFileNotFound:
-      return "file_not_found";
-    case component::kRuntimeInputPastEnd:
-      return "end_of_file";
-    case component::kRuntimeInvalidCall:
-      return "invalid_call";
-    case component::kUnknownName:
-    case component::kMemberNotFound:
-    case component::kBadParamCount:
-    case component::kDispTypeMismatch:
-    case component::kParamNotFound:
-    case component::kDispOverflow:
-      return "dispatch";
-    default:
-      return "other";
-  }
-}
-
-std::string ErrorText(const std::string& fallback) {
-  const component::ErrorInfo info = component::TakeErrorInfo();
-  const std::string text = component::Utf8FromUtf16(info.description);
-  return text.empty() ? fallback : text;
-}
 
 // --- Values ------------------------------------------------------------------------------------
 
@@ -247,24 +218,27 @@ class Host {
       component::Guid class_id;
       HResult hr = component::ClassIdFromProgId(kProgId, &class_id);
       if (component::Failed(hr)) {
-        throw Refused{hr, "other",
-                      ErrorText("the class " + std::string(kProgId) + " is not registered")};
+        throw Refused{
+            hr, "other",
+            autocall::ErrorText("the class " + std::string(kProgId) + " is not registered")};
       }
       hr = component::GetClassObject(class_id, component::ClassFactory::kIid, factory_.PutVoid());
-      if (component::Failed(hr)) throw Refused{hr, "other", ErrorText("cannot create the object")};
+      if (component::Failed(hr))
+        throw Refused{hr, "other", autocall::ErrorText("cannot create the object")};
     }
     component::Ptr<component::Dispatch> object;
     const HResult hr =
         factory_->CreateInstance(nullptr, component::Dispatch::kIid, object.PutVoid());
     if (component::Failed(hr)) {
       object.Detach();
-      throw Refused{hr, "other", ErrorText("the class object could not create an object")};
+      throw Refused{hr, "other",
+                    autocall::ErrorText("the class object could not create an object")};
     }
     if (!type_info_) {
       const HResult got = object->GetTypeInfo(0, type_info_.Put());
       if (component::Failed(got)) {
         type_info_.Reset();
-        throw Refused{got, "other", ErrorText("the object has no type description")};
+        throw Refused{got, "other", autocall::ErrorText("the object has no type description")};
       }
     }
     return object;
@@ -364,7 +338,7 @@ class Host {
 Refused InvokeFailure(HResult hr, component::ExceptionInfo& exception, std::uint32_t arg_error,
                       const std::vector<Variable>& variables) {
   if (hr == component::kExceptionOccurred) {
-    Refused r{exception.code, KindOf(exception.code),
+    Refused r{exception.code, autocall::KindOf(exception.code),
               component::Utf8FromUtf16(component::TextView(exception.description))};
     if (r.description.empty()) r.description = "the call failed";
     component::ClearExceptionInfo(exception);
@@ -378,7 +352,7 @@ Refused InvokeFailure(HResult hr, component::ExceptionInfo& exception, std::uint
       arg_error < variables.size()) {
     fallback = "argument '" + variables[arg_error].name + "' refused";
   }
-  return {hr, "dispatch", ErrorText(fallback)};
+  return {hr, "dispatch", autocall::ErrorText(fallback)};
 }
 
 std::string ParameterList(const Member& m) {

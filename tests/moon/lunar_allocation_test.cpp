@@ -2,34 +2,9 @@
 // component layer allocates without operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/moon/moon_call.h"
+#include "tests/support/counted_heap.h"
 #include "tests/support/row_name.h"
-
-// Every operator new of this test program is counted (the nothrow form too, since the plain
-// delete below frees what it gives). The operators allocate with malloc and free with free; g++
-// cannot see that they belong together once it inlines them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<long> heap_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  heap_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  heap_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace nuvari {
 namespace {
@@ -52,9 +27,9 @@ TEST_P(CalcMoonAllocationTest, MakesNoHeapAllocation) {
   MoonVariables v(inputs);
   CallCalcMoon(inputs, v);  // the first call of the program may set up what it keeps
   v.Lng = inputs.Lng;
-  const long before = heap_allocations.load();
+  const long before = testing_support::HeapAllocations();
   CallCalcMoon(inputs, v);
-  EXPECT_EQ(heap_allocations.load() - before, 0);
+  EXPECT_EQ(testing_support::HeapAllocations() - before, 0);
 }
 
 MoonInputs AtLatitude(double latitude) {

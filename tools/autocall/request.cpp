@@ -22,30 +22,6 @@ namespace {
 
 using component::HResult;
 
-std::string KindOf(HResult code) {
-  switch (code) {
-    case component::kRuntimeTypeMismatch:
-      return "type_mismatch";
-    case component::kRuntimeOverflow:
-      return "overflow";
-    case component::kRuntimeFileNotFound:
-      return "file_not_found";
-    case component::kRuntimeInputPastEnd:
-      return "end_of_file";
-    case component::kRuntimeInvalidCall:
-      return "invalid_call";
-    case component::kUnknownName:
-    case component::kMemberNotFound:
-    case component::kBadParamCount:
-    case component::kDispTypeMismatch:
-    case component::kParamNotFound:
-    case component::kDispOverflow:
-      return "dispatch";
-    default:
-      return "other";
-  }
-}
-
 struct MemberView {
   std::uint32_t index = 0;
   component::MemberInfo info;
@@ -369,6 +345,30 @@ bool Call(const component::Guid& class_id, Host::Stream& stream, std::string_vie
 }
 
 }  // namespace
+
+std::string KindOf(HResult code) {
+  switch (code) {
+    case component::kRuntimeTypeMismatch:
+      return "type_mismatch";
+    case component::kRuntimeOverflow:
+      return "overflow";
+    case component::kRuntimeFileNotFound:
+      return "file_not_found";
+    case component::kRuntimeInputPastEnd:
+      return "end_of_file";
+    case component::kRuntimeInvalidCall:
+      return "invalid_call";
+    case component::kUnknownName:
+    case component::kMemberNotFound:
+    case component::kBadParamCount:
+    case component::kDispTypeMismatch:
+    case component::kParamNotFound:
+    case component::kDispOverflow:
+      return "dispatch";
+    default:
+      return "other";
+  }
+}
 
 std::string ErrorText(const std::string& fallback) {
   const component::ErrorInfo info = component::TakeErrorInfo();

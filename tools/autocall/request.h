@@ -8,8 +8,13 @@
 #include <string_view>
 
 #include "platform/component/guid.h"
+#include "platform/component/hresult.h"
 
 namespace autocall {
+
+// The kind of a failure code, as a response's "kind" names it: type_mismatch, overflow,
+// file_not_found, end_of_file, invalid_call, dispatch or other.
+std::string KindOf(component::HResult code);
 
 // The calling thread's error description, taken, or `fallback` when there is none.
 std::string ErrorText(const std::string& fallback);
