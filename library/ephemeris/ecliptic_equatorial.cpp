@@ -10,16 +10,19 @@
 
 namespace nuvari {
 
+void PrepareObliquity(EphemerisContext& context) {
+  if (context.obliquity_ready) return;
+  // The obliquity of the instant of the call, corrected by the nutation, serves every
+  // conversion of the call.
+  const double epsilon =
+      CalcRadians(MeanObliquity(context.day_number) + InstantNutation(context).deps);
+  context.sin_obliquity = std::sin(epsilon);
+  context.cos_obliquity = std::cos(epsilon);
+  context.obliquity_ready = true;
+}
+
 EquatorialPosition EclipticToEquatorial(EphemerisContext& context, double lambda, double beta) {
-  if (!context.obliquity_ready) {
-    // The obliquity of the instant of the call, corrected by the nutation, serves every
-    // conversion of the call.
-    const double epsilon =
-        CalcRadians(MeanObliquity(context.day_number) + InstantNutation(context).deps);
-    context.sin_obliquity = std::sin(epsilon);
-    context.cos_obliquity = std::cos(epsilon);
-    context.obliquity_ready = true;
-  }
+  PrepareObliquity(context);
   const double sin_eps = context.sin_obliquity;
   const double cos_eps = context.cos_obliquity;
 

@@ -9,6 +9,10 @@ struct EquatorialPosition {
   double delta;     // declination, radians
   double cos_beta;  // cos of the latitude as used, never below 1e-20 in magnitude
 };
+// The obliquity of the context's instant (mean obliquity plus the nutation in obliquity), its
+// sine and cosine kept in the context; nothing when they are there already.
+void PrepareObliquity(EphemerisContext& context);
+
 // Ecliptic longitude and latitude (lambda, beta) to right ascension and declination, radians. The
 // first conversion of a call prepares the obliquity of the context's instant (mean obliquity plus
 // the nutation in obliquity); later ones reuse it, whatever their instant. The half turn and the

@@ -4,8 +4,9 @@
 namespace nuvari {
 
 struct KeplerSolution {
-  double E;   // eccentric anomaly, radians
-  double nu;  // true anomaly, radians
+  double E;      // eccentric anomaly, radians
+  double cos_E;  // its cosine
+  double nu;     // true anomaly, radians
 };
 // M mean anomaly in radians (reduced here), e the eccentricity (0 <= e < 1). Newton's iteration
 // to a residual below 1e-10; it ends after at most 100 steps or at a residual that is not finite,

@@ -89,7 +89,7 @@ SolarPositionResult SolarPosition(double D) {
   SolarPositionResult result{};
   // Into 0..6.283185308 a turn at a time, as the theory does; exactly 6.283185308 stays.
   result.lambda = ReduceIntoTurnRaisingFirst(kepler.nu + CalcRadians(L - M + dL), kFullTurn);
-  result.R = 1.0000002 * (1 - e * std::cos(kepler.E)) + dR;
+  result.R = 1.0000002 * (1 - e * kepler.cos_E) + dR;
   result.E = kepler.E;
   result.e = e;
   result.L = L;

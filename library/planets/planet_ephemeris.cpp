@@ -10,6 +10,7 @@
 #include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/planets/appearance.h"
 #include "library/planets/element_file.h"
+#include "library/planets/instant_steps.h"
 #include "library/planets/perturbations.h"
 #include "library/planets/planet_position.h"
 #include "library/timecoord/greenwich_time.h"
@@ -45,6 +46,7 @@ void CalcPlanets(double Pie, const Observer& observer, const LocalInstant& local
   // Apparent place: nutation in longitude, then the annual aberration, with the latitude from
   // before its own correction in both steps.
   EphemerisContext context{Pie, D};
+  PrepareContext(StepsAtInstant(D), context);
   double lambda = position.lambda + CalcRadians(InstantNutation(context).dpsi);
   double beta = position.beta;
   const double x = (position.LE + Pie) - lambda;

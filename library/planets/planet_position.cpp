@@ -13,6 +13,7 @@
 #include "library/ephemeris/kepler.h"
 #include "library/ephemeris/sine_cosine.h"
 #include "library/ephemeris/solar_position.h"
+#include "library/planets/instant_steps.h"
 #include "library/planets/perturbations.h"
 
 namespace nuvari {
@@ -43,6 +44,10 @@ struct PassResult {
   double r_prime;  // radius vector projected on the ecliptic
   double x;        // l' - LE
   double delta;    // distance from the Earth
+  double sin_psi;  // the sines and cosines of psi and x, which the geocentric step takes again
+  double cos_psi;
+  double sin_x;
+  double cos_x;
 };
 
 // The sine and the cosine of a planet's inclination, the same in both passes.
@@ -89,9 +94,11 @@ PassResult RunPass(double pie, double T, Planet planet, const ElementTable& tabl
   pass.l_prime = l_prime;
   pass.psi = psi;
   pass.r = r;
-  pass.r_prime = r * std::cos(psi);
+  SineCosine(psi, pass.sin_psi, pass.cos_psi);
+  pass.r_prime = r * pass.cos_psi;
   pass.x = l_prime - LE;
-  pass.delta = std::sqrt((R * R + r * r) - 2 * R * r * std::cos(psi) * std::cos(pass.x));
+  SineCosine(pass.x, pass.sin_x, pass.cos_x);
+  pass.delta = std::sqrt((R * R + r * r) - 2 * R * r * pass.cos_psi * pass.cos_x);
   return pass;
 }
 
@@ -103,7 +110,7 @@ PlanetPosition ComputePlanetPosition(double pie, double D, Planet planet,
   CheckEccentricity(planet, table.planet[static_cast<std::size_t>(NumberOf(planet))].e,
                     "an eccentricity");
 
-  const SolarPositionResult sun = SolarPosition(D);
+  const SolarPositionResult sun = StepsAtInstant(D).sun;
   const double ME = CalcRadians(sun.M);
   const double R = sun.R;
   const double LE = sun.lambda + pie;
@@ -134,9 +141,8 @@ PlanetPosition ComputePlanetPosition(double pie, double D, Planet planet,
   out.delta = second.delta;
 
   const double rp = second.r_prime;
-  double sin_x = 0;
-  double cos_x = 0;
-  SineCosine(second.x, sin_x, cos_x);
+  const double sin_x = second.sin_x;
+  const double cos_x = second.cos_x;
   double lambda;
   if (planet >= Planet::kMars) {
     lambda = std::atan(R * sin_x / (rp - R * cos_x)) + second.l_prime;
@@ -145,8 +151,8 @@ PlanetPosition ComputePlanetPosition(double pie, double D, Planet planet,
   }
   lambda = ReduceIntoTurnLoweringFirst(lambda, kFullTurn);
   out.lambda = lambda;
-  out.beta = std::atan((rp * std::sin(second.psi) * std::sin(lambda - second.l_prime)) /
-                       (std::cos(second.psi) * R * sin_x));
+  out.beta = std::atan((rp * second.sin_psi * std::sin(lambda - second.l_prime)) /
+                       (second.cos_psi * R * sin_x));
   return out;
 }
 

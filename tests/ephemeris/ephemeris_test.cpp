@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -126,6 +128,8 @@ TEST(SolveKeplerTest, SatisfiesKeplersEquation) {
   for (double e : {0.0, 0.01675104, 0.2056, 0.25, 0.9}) {
     for (double M : {0.0, 0.5, 3.0, 6.0, -1.0, 40.0}) {
       const KeplerSolution k = SolveKepler(M, e);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(k.cos_E), std::bit_cast<std::uint64_t>(std::cos(k.E)))
+          << "M " << M << " e " << e;
       const double reduced = M - std::floor(M / 6.283185308) * 6.283185308;
       EXPECT_NEAR(k.E - e * std::sin(k.E), reduced, 1e-10) << "M " << M << " e " << e;
       // The true anomaly agrees with the eccentric one: tan(nu/2) = sqrt((1+e)/(1-e)) tan(E/2).
@@ -151,8 +155,8 @@ class SolveKeplerHostileTest : public ::testing::TestWithParam<HostileKeplerCase
 TEST_P(SolveKeplerHostileTest, Ends) {
   const HostileKeplerCase& c = GetParam();
   const KeplerSolution k = SolveKepler(c.M, c.e);
-  (void)k;
-  SUCCEED();
+  // Whichever way the iteration ended, the cosine handed back is that of the E handed back.
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(k.cos_E), std::bit_cast<std::uint64_t>(std::cos(k.E)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SolveKeplerHostileTest,

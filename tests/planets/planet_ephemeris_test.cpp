@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <regex>
 #include <string>
 
 #include "library/core/runtime_error.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
+#include "library/ephemeris/nutation.h"
+#include "library/ephemeris/solar_position.h"
+#include "library/planets/instant_steps.h"
 #include "tests/planets/element_fixture.h"
 #include "tests/planets/planet_call.h"
 #include "tests/planets/reference_positions.h"
@@ -125,6 +131,89 @@ INSTANTIATE_TEST_SUITE_P(
                       InstantCase{"DayFirst", u"23/12/1997", u"12:15", 6, kTrue},
                       InstantCase{"HalfHourZone", u"12/23/1997", u"08:45", 9.5, kFalse}),
     testing_support::RowName());
+
+// Each output's bits: the numbers compared as bit patterns, so that a negative zero or a NaN
+// that differs shows.
+std::string BitsOf(const PlanetOutputs& out) {
+  std::string bits = component::Utf8FromUtf16(out.HLongitude + out.HLatitude + out.GLongitude +
+                                               out.GLatitude + out.Ra + out.Declination);
+  for (double v : {out.RadiusVector, out.DisEarth, out.AngularSize, out.Elongation, out.Phase,
+                   out.Magnitude}) {
+    bits += " " + std::to_string(std::bit_cast<std::uint64_t>(v));
+  }
+  return bits;
+}
+
+// What the planets at one instant share (the Sun's place, the nutation, the obliquity) is kept
+// from one call to the next on a thread. A call right after calls at the same instant, for other
+// planets and with another Pie, gives to the bit what it gives right after a call at another
+// instant.
+TEST_F(CalcPlanetsTest, CallsAtOneInstantGiveWhatEachGivesAlone) {
+  struct Instant {
+    const char16_t* Pdate;
+    const char16_t* Ptime;
+  };
+  const Instant instants[] = {{u"12/23/1997", u"12:15"}, {u"01/01/1900", u"06:00"},
+                              {u"07/04/2150", u"23:59"}};
+  for (const Instant& instant : instants) {
+    for (double pie : {3.141592653589793, 3.0}) {
+      for (std::int16_t ip = 1; ip <= 8; ++ip) {
+        PlanetCall call;
+        call.Pdate = instant.Pdate;
+        call.Ptime = instant.Ptime;
+        call.Pie = pie;
+        call.IP = ip;
+        PlanetCall elsewhere = call;
+        elsewhere.Pdate = u"03/03/1973";
+        (void)Call(elsewhere);
+        const std::string alone = BitsOf(Call(call));
+        for (std::int16_t other = 1; other <= 8; ++other) {
+          PlanetCall before = call;
+          before.IP = other;
+          before.Pie = other % 2 == 0 ? 3.0 : 3.141592653589793;
+          (void)Call(before);
+        }
+        EXPECT_EQ(BitsOf(Call(call)), alone) << "planet " << ip << " Pie " << pie;
+      }
+    }
+  }
+}
+
+// The kept steps of an instant are those computing them gives, at every kind of day number: a
+// first call, the same instant again, and the instant after another one; +0 and -0, and NaNs,
+// are instants of their own.
+TEST(InstantStepsTest, KeptStepsAreTheComputedOnes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double days[] = {35786.2604167, 0.0, -0.0, -1e6, 1e300, kNaN, -kNaN, inf, -inf};
+  const auto bits = [](const InstantSteps& s) {
+    const double values[] = {s.sun.lambda,   s.sun.R,         s.sun.E,         s.sun.e,
+                             s.sun.L,        s.sun.M,         s.nutation.dpsi, s.nutation.deps,
+                             s.sin_obliquity, s.cos_obliquity};
+    std::string text;
+    for (double v : values) text += std::to_string(std::bit_cast<std::uint64_t>(v)) + " ";
+    return text;
+  };
+  for (double D : days) {
+    InstantSteps computed{};
+    computed.sun = SolarPosition(D);
+    computed.nutation = Nutation(D);
+    EphemerisContext context{3.141592653589793, D};
+    (void)EclipticToEquatorial(context, 0.5, 0.25);
+    computed.sin_obliquity = context.sin_obliquity;
+    computed.cos_obliquity = context.cos_obliquity;
+    const std::string expected = bits(computed);
+    for (double before : days) {
+      (void)StepsAtInstant(before);
+      EXPECT_EQ(bits(StepsAtInstant(D)), expected) << D << " after " << before;
+      EXPECT_EQ(bits(StepsAtInstant(D)), expected) << D << " again";
+    }
+    EphemerisContext prepared{3.0, D};
+    PrepareContext(StepsAtInstant(D), prepared);
+    EXPECT_TRUE(prepared.nutation_ready && prepared.obliquity_ready);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(prepared.sin_obliquity),
+              std::bit_cast<std::uint64_t>(computed.sin_obliquity));
+  }
+}
 
 TEST_F(CalcPlanetsTest, PlanetChosenByNumberNotName) {
   PlanetCall saturn;
