@@ -50,7 +50,7 @@ void CalcSun(double Pie, const Observer& observer, const LocalInstant& local,
   results.Place(place);
 
   // Rising and setting; a Sun that does not rise or set ends the call here.
-  const SunRiseSetResult events = SunRiseSet(context, D, sun_observer);
+  const SunRiseSetResult events = SunRiseSet(context, sun, sun_observer);
   if (events.status != kRisesAndSets) {
     results.NoRiseOrSet();
     return;

@@ -24,24 +24,30 @@ constexpr char kYearFix[] = "dates are MM/DD/YYYY such as 01/05/1997";
 constexpr double kTwilightDegreesPerRadian = 57.2957795131;  // of the twilight arc
 constexpr double kSolarPerSidereal = 0.9973;                 // of the twilight duration
 
-// The rise/set geometry of the Sun's apparent position at the day number Dx.
-RiseSetGeometry GeometryAt(EphemerisContext& context, double Dx, const Latitude& latitude) {
-  const SolarPositionResult sun = SolarPosition(Dx);
-  const NutationAngles nutation = Nutation(Dx);
+// The rise/set geometry of the Sun's apparent position from its geometric position and the
+// nutation at one instant.
+RiseSetGeometry GeometryOf(EphemerisContext& context, const SolarPositionResult& sun,
+                           const NutationAngles& nutation, const Latitude& latitude) {
   const double lambda = sun.lambda + (nutation.dpsi - kAberration) * kRadiansPerDegree;
   const EquatorialPosition position = EclipticToEquatorial(context, lambda, 0);
   return RiseSetHourAngles(latitude, position.delta, kHoursPerRadian * position.alpha,
                            kSunHorizonAllowance);
 }
 
+// The same at the day number Dx.
+RiseSetGeometry GeometryAt(EphemerisContext& context, double Dx, const Latitude& latitude) {
+  return GeometryOf(context, SolarPosition(Dx), Nutation(Dx), latitude);
+}
+
 ClockTime Split(const UniversalTimeOfDay& ut) { return ClockTime{ut.h, ut.m, ut.s}; }
 
 }  // namespace
 
-SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserver& observer) {
+SunRiseSetResult SunRiseSet(EphemerisContext& context, const SolarPositionResult& sun,
+                            const SunObserver& observer) {
   SunRiseSetResult result{};
   const Latitude latitude(observer.phi);
-  const RiseSetGeometry first = GeometryAt(context, D, latitude);
+  const RiseSetGeometry first = GeometryOf(context, sun, InstantNutation(context), latitude);
   result.status = first.status;
   if (first.status != kRisesAndSets) return result;
 

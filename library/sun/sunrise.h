@@ -2,6 +2,7 @@
 // Sunrise, sunset and their azimuths, and astronomical twilight, for the solar ephemeris.
 #include "library/core/local_instant.h"
 #include "library/ephemeris/context.h"
+#include "library/ephemeris/solar_position.h"
 #include "library/timecoord/rise_set_geometry.h"
 
 namespace nuvari {
@@ -31,10 +32,12 @@ struct SunRiseSetResult {
 };
 
 // Rising and setting of the Sun on the observer's local date: a first pass with the apparent
-// position at the instant of the call D, a second pass per event at its provisional time. The
-// sidereal times are turned into universal time on the local calendar date.
+// position at the instant of the call (the context's day number D; `sun` is SolarPosition(D),
+// which the call has already), a second pass per event at its provisional time. The sidereal
+// times are turned into universal time on the local calendar date.
 //   Fails: an overflow when the local month or year does not fit an int16.
-SunRiseSetResult SunRiseSet(EphemerisContext& context, double D, const SunObserver& observer);
+SunRiseSetResult SunRiseSet(EphemerisContext& context, const SolarPositionResult& sun,
+                            const SunObserver& observer);
 
 // Local clock time of an event from its universal time: the zone shift chosen by the direction
 // (kWest subtracts Ptz, kEast gives 24 - Ptz + h, unmarked no shift), one hour more for

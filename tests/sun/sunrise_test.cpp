@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/core/numeric.h"
+#include "library/ephemeris/solar_position.h"
 #include "library/face/call_inputs.h"
 
 namespace nuvari {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SunTwilightFailureTest,
 TEST(SunRiseSetTest, DemonstrationDay) {
   EphemerisContext context{3.141592653589793, 35786.2604167};
   const SunObserver observer{CalcRadians(42.41), -89.03 / 15, 12, 23, 1997};
-  const SunRiseSetResult r = SunRiseSet(context, 35786.2604167, observer);
+  const SunRiseSetResult r = SunRiseSet(context, SolarPosition(35786.2604167), observer);
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.rise_ut.h, 13);
   EXPECT_EQ(r.rise_ut.m, 23);
@@ -124,7 +125,7 @@ TEST(SunRiseSetTest, StatusOfEachCase) {
   for (const Row& row : rows) {
     EphemerisContext context{3.141592653589793, row.D};
     const SunObserver observer{CalcRadians(row.latitude), 0, 12, 23, 1997};
-    EXPECT_EQ(SunRiseSet(context, row.D, observer).status, row.status) << row.latitude;
+    EXPECT_EQ(SunRiseSet(context, SolarPosition(row.D), observer).status, row.status) << row.latitude;
   }
 }
 
