@@ -15,6 +15,7 @@
 namespace nuvari {
 namespace {
 
+namespace tables = perturbation;
 using perturbation::Body;
 using perturbation::Coefficient;
 using perturbation::CosineTerm;
@@ -44,6 +45,26 @@ class BodyAnomalies {
   const MeanAnomalies& planets_;
   double earth_;
 };
+
+// The planets whose mean anomalies the terms name, with any multiple (a multiple of zero still
+// takes the anomaly into its sum); the Earth is not one of them.
+constexpr PlanetSet AnomaliesNamedIn(std::span<const CosineTerm> terms, PlanetSet planets) {
+  for (const CosineTerm& t : terms) {
+    for (Body body : {t.a, t.b}) {
+      if (body != Body::Earth) planets.bits |= OnlyPlanet(static_cast<std::size_t>(body)).bits;
+    }
+  }
+  return planets;
+}
+
+constexpr PlanetSet kTakenByMercury = AnomaliesNamedIn(
+    tables::kMercuryRadius, AnomaliesNamedIn(tables::kMercuryLongitude, OnlyPlanet(1)));
+constexpr PlanetSet kTakenByVenus = AnomaliesNamedIn(
+    tables::kVenusRadius, AnomaliesNamedIn(tables::kVenusLongitude, OnlyPlanet(2)));
+// Mars's argument A names Jupiter's and its own.
+constexpr PlanetSet kTakenByMars = AnomaliesNamedIn(
+    tables::kMarsRadius,
+    AnomaliesNamedIn(tables::kMarsLongitude, PlanetSet{OnlyPlanet(3).bits | OnlyPlanet(4).bits}));
 
 // Sum of coefficient * cos(argument) in table order.
 double SumCosines(std::span<const CosineTerm> terms, const BodyAnomalies& m) noexcept {
@@ -148,7 +169,6 @@ constexpr TrigSet Uses(std::span<const WaveGroup> groups) noexcept {
   return used;
 }
 
-namespace tables = perturbation;
 constexpr TrigSet kJupiterTrig = Uses(tables::kJupiterJ1) | Uses(tables::kJupiterJ2) |
                                  Uses(tables::kJupiterJ3) | Uses(tables::kJupiterJ4);
 constexpr TrigSet kSaturnTrig = Uses(tables::kSaturnS1) | Uses(tables::kSaturnS2) |
@@ -357,6 +377,19 @@ void NeptuneCorrections(double T, const OuterArguments& o, double e, Perturbatio
 }
 
 }  // namespace
+
+PlanetSet ElementsTakenBy(Planet planet) noexcept {
+  switch (planet) {
+    case Planet::kMercury:
+      return kTakenByMercury;
+    case Planet::kVenus:
+      return kTakenByVenus;
+    case Planet::kMars:
+      return kTakenByMars;
+    default:
+      return OnlyPlanet(static_cast<std::size_t>(NumberOf(planet)));
+  }
+}
 
 Perturbations ComputePerturbations(Planet planet, double T, const MeanAnomalies& m, double ME,
                                    double e) noexcept {

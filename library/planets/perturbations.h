@@ -23,13 +23,9 @@ constexpr bool PerturbationsFollowAnomalies(Planet planet) noexcept {
   return planet <= Planet::kMars;
 }
 
-// The planets whose elements a planet's place takes: all of them for Mercury to Mars (their
-// corrections name the others' mean anomalies), the planet's own for the others.
-constexpr PlanetSet ElementsTakenBy(Planet planet) noexcept {
-  return PerturbationsFollowAnomalies(planet)
-             ? kEveryPlanet
-             : OnlyPlanet(static_cast<std::size_t>(NumberOf(planet)));
-}
+// The planets whose elements a planet's place takes: its own, and for Mercury to Mars those
+// whose mean anomalies its corrections name (the Earth's comes from the Sun's place).
+PlanetSet ElementsTakenBy(Planet planet) noexcept;
 
 // Corrections for planet `planet` in one pass.
 //   Given:     planet  (Pluto gets none); T  centuries from 1900 January 0.5
