@@ -14,8 +14,6 @@ struct LastInstant {
   InstantSteps steps;
 };
 
-thread_local constinit LastInstant last_instant{};
-
 InstantSteps ComputeSteps(double D) {
   EphemerisContext context{0.0, D};
   PrepareObliquity(context);
@@ -30,8 +28,9 @@ InstantSteps ComputeSteps(double D) {
 }  // namespace
 
 InstantSteps StepsAtInstant(double D) {
+  // Each thread's own: the threads share nothing here.
+  thread_local constinit LastInstant last{};
   const auto bits = std::bit_cast<std::uint64_t>(D);
-  LastInstant& last = last_instant;
   if (!last.kept || last.day_bits != bits) {
     last.kept = false;
     last.steps = ComputeSteps(D);
