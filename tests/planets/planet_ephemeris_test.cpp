@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 // that differs shows.
 std::string BitsOf(const PlanetOutputs& out) {
   std::string bits = component::Utf8FromUtf16(out.HLongitude + out.HLatitude + out.GLongitude +
-                                               out.GLatitude + out.Ra + out.Declination);
+                                              out.GLatitude + out.Ra + out.Declination);
   for (double v : {out.RadiusVector, out.DisEarth, out.AngularSize, out.Elongation, out.Phase,
                    out.Magnitude}) {
     bits += " " + std::to_string(std::bit_cast<std::uint64_t>(v));
@@ -153,8 +153,8 @@ TEST_F(CalcPlanetsTest, CallsAtOneInstantGiveWhatEachGivesAlone) {
     const char16_t* Pdate;
     const char16_t* Ptime;
   };
-  const Instant instants[] = {{u"12/23/1997", u"12:15"}, {u"01/01/1900", u"06:00"},
-                              {u"07/04/2150", u"23:59"}};
+  const Instant instants[] = {
+      {u"12/23/1997", u"12:15"}, {u"01/01/1900", u"06:00"}, {u"07/04/2150", u"23:59"}};
   for (const Instant& instant : instants) {
     for (double pie : {3.141592653589793, 3.0}) {
       for (std::int16_t ip = 1; ip <= 8; ++ip) {
@@ -186,8 +186,8 @@ TEST(InstantStepsTest, KeptStepsAreTheComputedOnes) {
   const double inf = std::numeric_limits<double>::infinity();
   const double days[] = {35786.2604167, 0.0, -0.0, -1e6, 1e300, kNaN, -kNaN, inf, -inf};
   const auto bits = [](const InstantSteps& s) {
-    const double values[] = {s.sun.lambda,   s.sun.R,         s.sun.E,         s.sun.e,
-                             s.sun.L,        s.sun.M,         s.nutation.dpsi, s.nutation.deps,
+    const double values[] = {s.sun.lambda,    s.sun.R,        s.sun.E,         s.sun.e,
+                             s.sun.L,         s.sun.M,        s.nutation.dpsi, s.nutation.deps,
                              s.sin_obliquity, s.cos_obliquity};
     std::string text;
     for (double v : values) text += std::to_string(std::bit_cast<std::uint64_t>(v)) + " ";

@@ -125,7 +125,8 @@ TEST(SunRiseSetTest, StatusOfEachCase) {
   for (const Row& row : rows) {
     EphemerisContext context{3.141592653589793, row.D};
     const SunObserver observer{CalcRadians(row.latitude), 0, 12, 23, 1997};
-    EXPECT_EQ(SunRiseSet(context, SolarPosition(row.D), observer).status, row.status) << row.latitude;
+    EXPECT_EQ(SunRiseSet(context, SolarPosition(row.D), observer).status, row.status)
+        << row.latitude;
   }
 }
 
