@@ -17,6 +17,7 @@
 #include "library/ephemeris/solar_position.h"
 #include "library/moon/lunar_position.h"
 #include "library/planets/appearance.h"
+#include "library/planets/instant_steps.h"
 #include "library/planets/planet.h"
 #include "library/planets/planet_position.h"
 #include "library/timecoord/precession.h"
@@ -80,6 +81,7 @@ PlanetState PlanetAt(const Elements& elements, Body body, double D) {
   p.geometric = ComputePlanetPosition(kPie, D, planet, table);
   p.elements = table.planet[static_cast<std::size_t>(PlanetNumber(body))];
   EphemerisContext context{kPie, D};
+  PrepareContext(StepsAtInstant(D), context);  // as the planet's place prepared them
   double lambda = p.geometric.lambda + CalcRadians(InstantNutation(context).dpsi);
   double beta = p.geometric.beta;
   const double x = (p.geometric.LE + kPie) - lambda;
