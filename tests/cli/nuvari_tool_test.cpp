@@ -952,9 +952,10 @@ std::string ScratchFolder() { return testing_support::MakeTemporaryFolder(); }
 // A plotter that is missing is said so, with no crash and exit status 1.
 TEST_F(NuvariToolTest, MissingPlotterIsSaidPlainly) {
   const std::string folder = ScratchFolder();
-  const testing_support::ProgramRun run =
-      Shell("NUVARI_PYTHON=/nonexistent/python3 nuvari sun --place Chicago --days 3 --plot '" +
-            folder + "/run.png'");
+  const testing_support::ProgramRun run = Shell(
+      "NUVARI_PYTHON=/nonexistent/python3 nuvari sun --place Chicago --date 2026-06-21 "
+      "--days 3 --plot '" +
+      folder + "/run.png'");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.error_output.find("--plot: cannot run the plotter /nonexistent/python3"),
             std::string::npos)
