@@ -17,7 +17,6 @@
 #include "library/ephemeris/solar_position.h"
 #include "library/moon/lunar_position.h"
 #include "library/planets/appearance.h"
-#include "library/planets/instant_steps.h"
 #include "library/planets/planet.h"
 #include "library/planets/planet_position.h"
 #include "library/timecoord/precession.h"
@@ -81,16 +80,10 @@ PlanetState PlanetAt(const Elements& elements, Body body, double D) {
   p.geometric = ComputePlanetPosition(kPie, D, planet, table);
   p.elements = table.planet[static_cast<std::size_t>(PlanetNumber(body))];
   EphemerisContext context{kPie, D};
-  PrepareContext(StepsAtInstant(D), context);  // as the planet's place prepared them
-  double lambda = p.geometric.lambda + CalcRadians(InstantNutation(context).dpsi);
-  double beta = p.geometric.beta;
-  const double x = (p.geometric.LE + kPie) - lambda;
-  const double beta_before = beta;
-  lambda = lambda - 0.000099387 * std::cos(x) / std::cos(beta_before);
-  beta = beta - 0.000099387 * std::sin(x) * std::sin(beta_before);
-  p.apparent = EclipticToEquatorial(context, lambda, beta);
-  p.lambda = lambda;
-  p.beta = beta;
+  const ApparentPlanetPlace apparent = ApparentPlaceOf(context, p.geometric);
+  p.apparent = apparent.equatorial;
+  p.lambda = apparent.lambda;
+  p.beta = apparent.beta;
   return p;
 }
 

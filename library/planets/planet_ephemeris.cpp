@@ -10,7 +10,6 @@
 #include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/planets/appearance.h"
 #include "library/planets/element_file.h"
-#include "library/planets/instant_steps.h"
 #include "library/planets/perturbations.h"
 #include "library/planets/planet_position.h"
 #include "library/timecoord/greenwich_time.h"
@@ -43,18 +42,10 @@ void CalcPlanets(double Pie, const Observer& observer, const LocalInstant& local
   place.geocentric_latitude = CalcDegrees(position.beta);
   place.earth_distance = RoundToDecimals(position.delta1, 5);
 
-  // Apparent place: nutation in longitude, then the annual aberration, with the latitude from
-  // before its own correction in both steps.
   EphemerisContext context{Pie, D};
-  PrepareContext(StepsAtInstant(D), context);
-  double lambda = position.lambda + CalcRadians(InstantNutation(context).dpsi);
-  double beta = position.beta;
-  const double x = (position.LE + Pie) - lambda;
-  const double beta_before = beta;
-  lambda = lambda - 0.000099387 * std::cos(x) / std::cos(beta_before);
-  beta = beta - 0.000099387 * std::sin(x) * std::sin(beta_before);
-
-  const EquatorialPosition equatorial = EclipticToEquatorial(context, lambda, beta);
+  const ApparentPlanetPlace apparent = ApparentPlaceOf(context, position);
+  const double lambda = apparent.lambda;
+  const EquatorialPosition& equatorial = apparent.equatorial;
   place.ra = CalcDegrees(equatorial.alpha / 15);
   place.declination = CalcDegrees(equatorial.delta);
 

@@ -20,6 +20,8 @@ namespace nuvari {
 namespace {
 
 constexpr double kLightDaysPerAu = 0.005775518;
+// The constant of the annual aberration of the planets' places, radians.
+constexpr double kAberrationRadians = 0.000099387;
 
 // An orbit that Kepler's equation can solve: 0 <= e < 1, and not zero where the corrections
 // divide by it.
@@ -154,6 +156,17 @@ PlanetPosition ComputePlanetPosition(double pie, double D, Planet planet,
   out.beta = std::atan((rp * second.sin_psi * std::sin(lambda - second.l_prime)) /
                        (second.cos_psi * R * sin_x));
   return out;
+}
+
+ApparentPlanetPlace ApparentPlaceOf(EphemerisContext& context, const PlanetPosition& position) {
+  PrepareContext(StepsAtInstant(context.day_number), context);
+  double lambda = position.lambda + CalcRadians(InstantNutation(context).dpsi);
+  double beta = position.beta;
+  const double x = (position.LE + context.pie) - lambda;
+  const double beta_before = beta;
+  lambda = lambda - kAberrationRadians * std::cos(x) / std::cos(beta_before);
+  beta = beta - kAberrationRadians * std::sin(x) * std::sin(beta_before);
+  return ApparentPlanetPlace{lambda, beta, EclipticToEquatorial(context, lambda, beta)};
 }
 
 }  // namespace nuvari

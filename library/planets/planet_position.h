@@ -1,6 +1,8 @@
 #pragma once
 // The planet's heliocentric and geocentric position: elliptic orbit with the perturbations,
 // two passes for the light-time.
+#include "library/ephemeris/context.h"
+#include "library/ephemeris/ecliptic_equatorial.h"
 #include "library/planets/element_file.h"
 #include "library/planets/planet.h"
 
@@ -32,5 +34,18 @@ struct PlanetPosition {
 //              corrections divide by it: such an orbit cannot be solved.
 PlanetPosition ComputePlanetPosition(double pie, double D, Planet planet,
                                      const ElementTable& table);
+
+// The apparent place of a planet: its geocentric ecliptic place with the nutation in longitude
+// and then the annual aberration (the latitude from before its own correction in both steps),
+// and its right ascension and declination.
+struct ApparentPlanetPlace {
+  double lambda;  // ecliptic longitude, radians
+  double beta;    // ecliptic latitude, radians
+  EquatorialPosition equatorial;
+};
+
+// The apparent place of `position` at the context's instant, with the context's Pie. The
+// context's nutation and obliquity are those that the position's instant kept (StepsAtInstant).
+ApparentPlanetPlace ApparentPlaceOf(EphemerisContext& context, const PlanetPosition& position);
 
 }  // namespace nuvari
