@@ -413,27 +413,18 @@ py::object Call(component::Dispatch* object, const std::string& member, py::dict
     variables[static_cast<std::size_t>(index)].Set(value);
   }
   std::vector<component::Variant> arguments;
-  std::vector<std::int32_t> named;
-  for (std::size_t i = 0; i < variables.size(); ++i) {
-    arguments.push_back(variables[i].Reference());
-    named.push_back(static_cast<std::int32_t>(i));
-  }
-  component::DispatchParams params;
-  params.args = arguments.data();
-  params.named_ids = named.data();
-  params.arg_count = static_cast<std::uint32_t>(arguments.size());
-  params.named_count = params.arg_count;
+  arguments.reserve(variables.size());
+  for (Variable& v : variables) arguments.push_back(v.Reference());
   component::Variant returned;
   component::ExceptionInfo exception;
   std::uint32_t arg_error = 0;
-  const std::uint16_t flags = found->info.kind == component::kInvokePropertyGet
-                                  ? component::kInvokePropertyGet
-                                  : component::kInvokeMethod;
   HResult hr;
   {
     py::gil_scoped_release unlocked;
     component::ClearErrorInfo();
-    hr = object->Invoke(found->dispid, flags, &params, &returned, &exception, &arg_error);
+    hr = autocall::InvokeWithNamedArguments(*object, found->dispid,
+                                            found->info.kind == component::kInvokePropertyGet,
+                                            arguments, returned, exception, arg_error);
   }
   for (const Variable& v : variables) outputs->append(py::make_tuple(v.name, v.Value()));
   if (component::Failed(hr)) throw InvokeFailure(hr, exception, arg_error, variables);

@@ -317,23 +317,14 @@ bool Call(const component::Guid& class_id, Host::Stream& stream, std::string_vie
   }
 
   std::vector<component::Variant> arguments;
-  std::vector<std::int32_t> named;
-  for (std::size_t i = 0; i < variables->size(); ++i) {
-    arguments.push_back((*variables)[i].Reference());
-    named.push_back(static_cast<std::int32_t>(i));
-  }
-  component::DispatchParams params;
-  params.args = arguments.data();
-  params.named_ids = named.data();
-  params.arg_count = static_cast<std::uint32_t>(arguments.size());
-  params.named_count = params.arg_count;
+  arguments.reserve(variables->size());
+  for (Variable& v : *variables) arguments.push_back(v.Reference());
   component::Variant returned;
   component::ExceptionInfo exception;
   std::uint32_t arg_error = 0;
-  const std::uint16_t flags = target.info.kind == component::kInvokePropertyGet
-                                  ? component::kInvokePropertyGet
-                                  : component::kInvokeMethod;
-  hr = object->Invoke(dispid, flags, &params, &returned, &exception, &arg_error);
+  hr = InvokeWithNamedArguments(*object.get(), dispid,
+                                target.info.kind == component::kInvokePropertyGet, arguments,
+                                returned, exception, arg_error);
   if (component::Failed(hr)) {
     *why = InvokeFailure(hr, exception, arg_error, *variables);
     component::ClearExceptionInfo(exception);
@@ -345,6 +336,22 @@ bool Call(const component::Guid& class_id, Host::Stream& stream, std::string_vie
 }
 
 }  // namespace
+
+HResult InvokeWithNamedArguments(component::Dispatch& object, std::int32_t dispid,
+                                 bool property_get, std::vector<component::Variant>& arguments,
+                                 component::Variant& returned, component::ExceptionInfo& exception,
+                                 std::uint32_t& arg_error) {
+  std::vector<std::int32_t> named(arguments.size());
+  for (std::size_t i = 0; i < named.size(); ++i) named[i] = static_cast<std::int32_t>(i);
+  component::DispatchParams params;
+  params.args = arguments.data();
+  params.named_ids = named.data();
+  params.arg_count = static_cast<std::uint32_t>(arguments.size());
+  params.named_count = params.arg_count;
+  const std::uint16_t flags =
+      property_get ? component::kInvokePropertyGet : component::kInvokeMethod;
+  return object.Invoke(dispid, flags, &params, &returned, &exception, &arg_error);
+}
 
 std::string KindOf(HResult code) {
   switch (code) {

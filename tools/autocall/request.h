@@ -3,12 +3,15 @@
 // object with every parameter as a by-reference variable passed as a named argument, and gives
 // the JSON response line.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/component/guid.h"
 #include "platform/component/hresult.h"
+#include "platform/component/interfaces.h"
 
 namespace autocall {
 
@@ -18,6 +21,17 @@ std::string KindOf(component::HResult code);
 
 // The calling thread's error description, taken, or `fallback` when there is none.
 std::string ErrorText(const std::string& fallback);
+
+// Calls member `dispid` of `object` as autocall calls every member: each of `arguments` (the
+// variables by reference, one per parameter in order) as a named argument naming its parameter,
+// as a property get when `property_get`, else as a method. The member's failures come back as
+// Invoke gives them: the code, `exception` and `arg_error`.
+component::HResult InvokeWithNamedArguments(component::Dispatch& object, std::int32_t dispid,
+                                            bool property_get,
+                                            std::vector<component::Variant>& arguments,
+                                            component::Variant& returned,
+                                            component::ExceptionInfo& exception,
+                                            std::uint32_t& arg_error);
 
 // The response to a request that ran out of memory; a fixed text, to be written even when no
 // memory is left to make one.
