@@ -582,6 +582,17 @@ CLI::App* AddCommand(CLI::App& app, const char* name, const char* what, const st
   return c;
 }
 
+// A search through a year (the seasons, the planets' phenomena): the year, a place or a zone for
+// the times, and the forms of the output.
+void AddYearSearch(CLI::App& app, Texts& t, const char* name, const char* what,
+                   const std::string& example) {
+  CLI::App* c = AddCommand(app, name, what, example, "");
+  c->add_option("--year", t.year, "the year, 1600 to 2500 (default: this year)")->type_name("YEAR");
+  AddPlace(c, t);
+  c->add_option("--tz", t.tz, "zone of the times (default: the place's, UTC)")->type_name("ZONE");
+  AddOutput(c, t, Run::kNone);
+}
+
 // --- the parser's own errors, in the tool's words ---
 
 // What an option's value must be, for the message about a value left out.
@@ -1028,24 +1039,10 @@ Parsed ParseCommandLine(int argc, const char* const* argv, const Environment& en
       ->type_name("ZONE");
   AddOutput(phases, t, Run::kNone);
 
-  CLI::App* seasons = AddCommand(app, "seasons", "the equinoxes and solstices of a year",
-                                 "nuvari seasons --year 2027 --place Sydney", "");
-  seasons->add_option("--year", t.year, "the year, 1600 to 2500 (default: this year)")
-      ->type_name("YEAR");
-  AddPlace(seasons, t);
-  seasons->add_option("--tz", t.tz, "zone of the times (default: the place's, UTC)")
-      ->type_name("ZONE");
-  AddOutput(seasons, t, Run::kNone);
-
-  CLI::App* phenomena =
-      AddCommand(app, "phenomena", "the planets' conjunctions, oppositions, elongations",
-                 "nuvari phenomena --year 2027", "");
-  phenomena->add_option("--year", t.year, "the year, 1600 to 2500 (default: this year)")
-      ->type_name("YEAR");
-  AddPlace(phenomena, t);
-  phenomena->add_option("--tz", t.tz, "zone of the times (default: the place's, UTC)")
-      ->type_name("ZONE");
-  AddOutput(phenomena, t, Run::kNone);
+  AddYearSearch(app, t, "seasons", "the equinoxes and solstices of a year",
+                "nuvari seasons --year 2027 --place Sydney");
+  AddYearSearch(app, t, "phenomena", "the planets' conjunctions, oppositions, elongations",
+                "nuvari phenomena --year 2027");
 
   CLI::App* convert =
       AddCommand(app, "convert", "day numbers, local, Greenwich and sidereal times",
