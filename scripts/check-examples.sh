@@ -47,6 +47,15 @@ examples_expect_sun() {
   examples_expect_line "$1" "$2" "sunset:$examples_sunset (azimuth$examples_azimuth_setting)"
 }
 
+# Configures and builds the CMake host examples/$1 against the installed package, its log in
+# $1.log; fails (returns non-zero) when either step does.
+examples_build() {
+  cmake -S "$source_root/examples/$1" -B "$examples_work/$1" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$examples_cxx_warnings" \
+        > "$examples_work/$1.log" 2>&1 &&
+    cmake --build "$examples_work/$1" >> "$examples_work/$1.log" 2>&1
+}
+
 check_examples() {
   examples_work=$1
   local source_root prefix libdir autocall expected
@@ -86,10 +95,7 @@ JSON
   # LD_LIBRARY_PATH: the target carries the run-time path).
   local example output
   for example in cpp-table cpp-dispatch; do
-    if cmake -S "$source_root/examples/$example" -B "$examples_work/$example" \
-             -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$examples_cxx_warnings" \
-             > "$examples_work/$example.log" 2>&1 &&
-       cmake --build "$examples_work/$example" >> "$examples_work/$example.log" 2>&1; then
+    if examples_build "$example"; then
       examples_run_twice "$example" env -u LD_LIBRARY_PATH "$examples_work/$example/$example"
       output=$examples_output
       examples_expect_line "$example" "$output" "day number of 1997-12-23: $day_number"
@@ -110,10 +116,7 @@ JSON
   # number is the method's; its sunrise, found from the almanac's own events, is within a minute
   # of the method's (which takes another time scale and its own search).
   example=almanac
-  if cmake -S "$source_root/examples/$example" -B "$examples_work/$example" \
-           -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$examples_cxx_warnings" \
-           > "$examples_work/$example.log" 2>&1 &&
-     cmake --build "$examples_work/$example" >> "$examples_work/$example.log" 2>&1; then
+  if examples_build "$example"; then
     examples_run_twice "$example" env -u LD_LIBRARY_PATH "$examples_work/$example/almanac-example"
     output=$examples_output
     examples_expect_line "$example" "$output" "day number of 1997-12-23: $day_number"
